@@ -1,0 +1,191 @@
+// The bodies of CALTWB (fill/cut tables and ground lines of the baseline and
+// the detour sections) and CALHDMDMX (ground lines of a chainage range into
+// the scheme database and a ground-line file), and the ground-line file.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+#include "CrossSectionDesigner.h"
+#include "DesignerGlobals.h"
+#include "GroundLines.h"
+#include "TerrainModel.h"
+#include "arx/edoutput.h"
+#include "crt/textfile.h"
+#include "mfc/app.h"
+#include "project/ProjectLocation.h"
+#include "project/TechParams.h"
+
+namespace {
+
+// The end mark of a side and of the file.
+constexpr double kEndMark = 999.0;
+constexpr double kEndMarkTolerance = 0.01;
+
+const char kNoTerrainForStations[] = "没有数字地面模型，不能计算桩号系列！";
+const char kNoTerrainForGroundLines[] = "没有数字地面模型，不能内插横断面地面线！";
+
+// The scheme's line kind from the technical parameters, as the design dialog
+// takes it: 1 "单线", 2 "双线", anything else "预留二线".
+CString LineKindOfScheme() {
+  ReadTechParams();
+  switch (TechLineKind()) {
+    case 1: return "单线";
+    case 2: return "双线";
+    default: return "预留二线";
+  }
+}
+
+// The continuous mileage of a chainage text through the designer's break
+// table; `fallback` for an empty text.
+double MileageOfText(const CrossSectionDesigner& d, const CString& text, double fallback) {
+  CString trimmed = text;
+  trimmed.Trim();
+  if (trimmed.IsEmpty()) return fallback;
+  return BreakTableChainageToMileage(trimmed.GetString(), std::clamp(d.breakCount, 0, CrossSectionDesigner::kMaxBreaks),
+                                     d.breaks);
+}
+
+// The baseline range between two chainage texts (empty: the line's ends), in order.
+void RangeOf(const CrossSectionDesigner& d, const CString& startText, const CString& endText, double& start,
+             double& end) {
+  start = MileageOfText(d, startText, d.baseline->StartMileage());
+  end = MileageOfText(d, endText, d.baseline->EndMileage());
+  if (start > end) std::swap(start, end);
+}
+
+}  // namespace
+
+// ---- The ground-line file --------------------------------------------------------------
+
+bool WriteGroundLineFile(const CString& path, const CString& lineName, const std::vector<StationGroundLine>& stations) {
+  FILE* file = platform::openFile(path.GetString(), "w");
+  if (file == nullptr) {
+    CString text;
+    text.Format("无法写横断面地面线文件%s!", path.GetString());
+    AfxMessageBox(text);
+    return false;
+  }
+  int leftOut = 0;
+  auto writeSide = [&](int count, const PairXY* pairs) {
+    for (int j = 0; j < count; ++j) {
+      // The distance as the file gives it: a reader ends the side at one
+      // that lies within the tolerance of the mark.
+      char distance[64];
+      std::snprintf(distance, sizeof distance, "%.3lf", pairs[j].x);
+      if (std::fabs(std::atof(distance) - kEndMark) <= kEndMarkTolerance) {
+        ++leftOut;
+        continue;
+      }
+      std::fprintf(file, " %s %.3lf", distance, pairs[j].y);
+    }
+    std::fprintf(file, " %.0lf\n", kEndMark);
+  };
+  std::fprintf(file, "%s\n", lineName.GetString());
+  for (const StationGroundLine& s : stations) {
+    // The station is one token: its chainage text without blanks.
+    char label[kChainageTextSize] = {};
+    ChainageText3Decimals(s.prefix, s.chainage, label, sizeof label);
+    CString token = label;
+    token.Remove(' ');
+    token.Remove('\t');
+    std::fprintf(file, "%s %.3lf 1\n", token.GetString(), s.ground);
+    std::fprintf(file, "%d\n", s.block.rockType);
+    writeSide(std::clamp(s.block.leftCount, 0, kGroundPointsPerSide), s.block.left);
+    writeSide(std::clamp(s.block.rightCount, 0, kGroundPointsPerSide), s.block.right);
+  }
+  std::fprintf(file, "%.0lf\n", kEndMark);
+  if (std::fclose(file) != 0) {
+    CString text;
+    text.Format("写横断面地面线文件%s出错!", path.GetString());
+    AfxMessageBox(text);
+    return false;
+  }
+  if (leftOut > 0) acutPrintf("\n有%d个地面点距中桩%.0lf米, 与文件的结束标记相同, 未写入%s", leftOut, kEndMark, path.GetString());
+  return true;
+}
+
+// ---- CALTWB -----------------------------------------------------------------------------------
+
+int CrossSectionDesigner::CmdFillCutTables(const FillCutCommandOptions& options) {
+  if (!CheckStationSource(options.stationSource, options.interval)) return 0;
+  if (!ReadProjectAndScheme()) return 0;
+  const CString path = SchemeDatabasePath();
+
+  // The terrain model comes first: generated stations take their ground
+  // elevations from it, and without it nothing is written.
+  const bool needsTerrain = options.stationSource == kStationsGenerated || options.interpolateGroundLines;
+  if (needsTerrain && !g_TerrainModel.Load()) {
+    AfxMessageBox(options.stationSource == kStationsGenerated ? kNoTerrainForStations : kNoTerrainForGroundLines);
+    return 0;
+  }
+
+  lineKind = LineKindOfScheme();
+  if (!ReadSchemeAlignment(path, 0, 0)) {
+    FreeAllLines();
+    return 0;
+  }
+  // A scheme without side lines is a single line for its fill/cut values.
+  const bool sideLines = leftLine != nullptr || rightLine != nullptr;
+  if (!sideLines && lineKind != "单线") {
+    lineKind = "单线";
+    SetHalfSpacings();
+  }
+
+  FillCutJob job;
+  job.stationSource = options.stationSource;
+  job.interval = options.interval;
+  job.measuredTable = "横断面岩层线表";
+  job.fillCutTable = "填挖表";
+  job.roadbedType = lineKind == "单线" ? 0 : -1;
+  job.lineSpacings = sideLines;
+  job.progressText = "计算基线填挖表";
+  int done = BuildFillCutRows(*this, *this, job);
+  acedSetStatusBarProgressMeterPos(100);
+  acedRestoreStatusBar();
+  if (done) done = xlDataBase.WriteTable(path, "填挖表");
+  if (done && options.interpolateGroundLines) {
+    double start = 0.0, end = 0.0;
+    RangeOf(*this, options.startChainage, options.endChainage, start, end);
+    done = InterpolateBaselineGroundLines(start, end);
+  }
+  if (done) {
+    for (int side : {-1, 1}) {
+      const int count = side < 0 ? g_LeftDetourCount : g_RightDetourCount;
+      for (int i = 0; i < count; ++i)
+        ComputeDetourFillCutTables(options.interpolateGroundLines, options.stationSource, options.interval,
+                                   side < 0 ? "左线" : "右线", i, DetourDesigner(side, i));
+    }
+  }
+  FreeAllLines();
+  if (!done) return 0;
+  AfxMessageBox("填挖表计算完毕");
+  return 1;
+}
+
+// ---- CALHDMDMX ------------------------------------------------------------------------------
+
+int CrossSectionDesigner::CmdInterpolateGroundLines(CString startChainage, CString endChainage, CString dmxPath) {
+  if (!ReadProjectAndScheme()) return 0;
+  const CString path = SchemeDatabasePath();
+  if (dmxPath.IsEmpty()) dmxPath = g_ProjectFolder + "\\data\\" + g_SchemeName + ".dmx";
+  if (!g_TerrainModel.Load()) {
+    AfxMessageBox(kNoTerrainForGroundLines);
+    return 0;
+  }
+  // Only the baseline is interpolated: its alignment, breaks and standards.
+  lineKind = "单线";
+  int done = ReadSchemeAlignment(path, 0, 0);
+  std::vector<StationGroundLine> stations;
+  if (done) {
+    double start = 0.0, end = 0.0;
+    RangeOf(*this, startChainage, endChainage, start, end);
+    done = InterpolateBaselineGroundLines(start, end, &stations);
+  }
+  if (done) done = WriteGroundLineFile(dmxPath, "基线", stations);
+  if (done) acutPrintf("\n%d个横断面的地面线已写入%s\n", static_cast<int>(stations.size()), dmxPath.GetString());
+  FreeAllLines();
+  return done;
+}
