@@ -1,0 +1,131 @@
+#include "ado/TableState.h"
+
+#include <cstring>
+
+namespace {
+
+// FNV-1a, 64 bits: enough to tell two states of a table apart.
+constexpr uint64_t kOffset = 14695981039346656037ull;
+constexpr uint64_t kPrime = 1099511628211ull;
+
+void Mix(uint64_t& digest, const void* data, size_t size) {
+  const unsigned char* bytes = static_cast<const unsigned char*>(data);
+  for (size_t i = 0; i < size; ++i) {
+    digest ^= bytes[i];
+    digest *= kPrime;
+  }
+}
+
+template <typename T>
+void MixValue(uint64_t& digest, const T& value) {
+  Mix(digest, &value, sizeof value);
+}
+
+bool TableIsListed(CAdoConnection& connection, const CString& table) {
+  CAdoRecordSet schema;
+  if (!schema.SetRecordset(connection.OpenSchema(adSchemaTables))) return false;
+  bool found = false;
+  while (!found && !schema.IsEOF()) {
+    CString name;
+    if (!schema.GetValueTextByName(name, "TABLE_NAME")) break;
+    found = name == table;
+    if (!schema.MoveNext()) break;
+  }
+  schema.Close();
+  return found;
+}
+
+}  // namespace
+
+void CTableState::Add(const VARIANT& value) {
+  MixValue(m_digest, value.vt);
+  switch (value.vt) {
+    case VT_EMPTY:
+    case VT_NULL: break;
+    case VT_BSTR: {
+      const char* text = value.bstrVal ? value.bstrVal : "";
+      uint32_t size = SysStringByteLen(value.bstrVal);
+      MixValue(m_digest, size);
+      Mix(m_digest, text, size);
+      break;
+    }
+    case VT_R8: MixValue(m_digest, value.dblVal); break;
+    case VT_R4: MixValue(m_digest, value.fltVal); break;
+    case VT_DATE: MixValue(m_digest, value.date); break;
+    case VT_BOOL: MixValue(m_digest, value.boolVal); break;
+    case VT_I2: MixValue(m_digest, value.iVal); break;
+    case VT_UI2: MixValue(m_digest, value.uiVal); break;
+    case VT_I8:
+    case VT_UI8: MixValue(m_digest, value.llVal); break;
+    case VT_DECIMAL: MixValue(m_digest, value.decVal); break;
+    default: {
+      // Every other type a field gives is an integer of at most 32 bits.
+      MixValue(m_digest, value.lVal);
+      break;
+    }
+  }
+}
+
+BOOL CTableState::Read(CAdoConnection& connection, const CString& table, const CString& order, const CString& where,
+                       bool missingIsEmpty) {
+  Clear();
+  CString sql = "select * from [" + table + "]";
+  if (!where.IsEmpty()) sql += " where " + where;
+  if (!order.IsEmpty()) sql += " order by " + order;
+  CAdoRecordSet rows(&connection);
+  int opened = rows.Open(sql, adCmdText, adOpenStatic, adLockReadOnly);
+  if (opened < 0) {
+    rows.Close();
+    if (!missingIsEmpty || !connection.IsOpen() || TableIsListed(connection, table)) return FALSE;
+    m_digest = kOffset;
+    m_taken = true;
+    return TRUE;
+  }
+  m_digest = kOffset;
+  long fields = rows.GetFieldCount();
+  if (fields < 0) {
+    rows.Close();
+    return FALSE;
+  }
+  MixValue(m_digest, fields);
+  while (!rows.IsEOF()) {
+    for (long i = 0; i < fields; ++i) {
+      _variant_t value;
+      if (!rows.GetValueVariant(value, i)) {
+        rows.Close();
+        Clear();
+        return FALSE;
+      }
+      Add(value);
+    }
+    ++m_rows;
+    if (!rows.MoveNext()) {
+      rows.Close();
+      Clear();
+      return FALSE;
+    }
+  }
+  rows.Close();
+  MixValue(m_digest, m_rows);
+  m_taken = true;
+  return TRUE;
+}
+
+TableCheck CheckTableUnchanged(CAdoConnection& connection, const CString& table, const CTableState& loaded,
+                               const CString& order, const CString& where, bool missingIsEmpty) {
+  if (!loaded.Taken()) return TableCheck::Failed;
+  // A write statement that changes nothing: it makes the open transaction a
+  // write transaction, so that the database is ours from here to the commit
+  // and what is read next is what the caller's write replaces. A table that
+  // does not exist cannot take it: the write lock then comes with the
+  // caller's own first write.
+  if (!connection.ExecuteWhenOpen("delete from [" + table + "] where 1 = 0") && !missingIsEmpty)
+    return TableCheck::Failed;
+  CTableState now;
+  if (!now.Read(connection, table, order, where, missingIsEmpty)) return TableCheck::Failed;
+  return now == loaded ? TableCheck::Unchanged : TableCheck::Changed;
+}
+
+CString TableChangedText(const CString& table) {
+  return "表“" + table + "”在载入之后已被其他程序修改，本次没有写入任何数据。";
+}

@@ -1,0 +1,138 @@
+// The state a writer takes of a table as it loads it, and the check before
+// its store that no other program changed the table since: another
+// connection to the same database file stands for the other program.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "ado/AdoWrapper.h"
+#include "ado/TableState.h"
+#include "fixtures/scheme_db.h"
+
+namespace {
+
+struct TableStateTest : ::testing::Test {
+  std::string dir = fixtures::MakeTempFolder("table-state");
+  std::string path = dir + "/方案1.mdb";
+  CAdoConnection mine, other;
+
+  void SetUp() override {
+    std::filesystem::copy_file(fixtures::TemplateDatabasePath(), path);
+    ASSERT_TRUE(mine.Open(fixtures::ConnectionString(path).c_str(), -1));
+    ASSERT_TRUE(other.Open(fixtures::ConnectionString(path).c_str(), -1));
+    mine.Execute("create table 表 (ID INTEGER identity,名称 VARCHAR,值 DOUBLE PRECISION)");
+    mine.Execute("insert into 表 (名称,值) values ('甲',1.5)");
+    mine.Execute("insert into 表 (名称,值) values ('乙',2.25)");
+  }
+  void TearDown() override {
+    mine.Close();
+    other.Close();
+    fixtures::RemoveFolder(dir);
+  }
+  // The check as a store makes it: inside its own transaction, rolled back.
+  TableCheck check(const CTableState& loaded, const CString& table = "表", bool missingIsEmpty = false) {
+    EXPECT_GE(mine.BeginTrans(), 1);
+    TableCheck result = CheckTableUnchanged(mine, table, loaded, "ID", CString(), missingIsEmpty);
+    mine.RollbackTrans();
+    return result;
+  }
+};
+
+TEST_F(TableStateTest, AnyChangeByAnotherProgramIsSeen) {
+  struct Case {
+    const char* what;
+    std::vector<const char*> sql;  // run by the other program after the load
+    TableCheck expected;
+  };
+  const Case cases[] = {
+      {"nothing changed", {}, TableCheck::Unchanged},
+      {"a value rewritten as it was", {"update 表 set 值 = 1.5 where 名称 = '甲'"}, TableCheck::Unchanged},
+      {"a number changed", {"update 表 set 值 = 2.5 where 名称 = '乙'"}, TableCheck::Changed},
+      {"a number changed in its last digit", {"update 表 set 值 = 1.5000000000000002 where 名称 = '甲'"},
+       TableCheck::Changed},
+      {"a text changed", {"update 表 set 名称 = '丙' where 名称 = '甲'"}, TableCheck::Changed},
+      {"a value emptied", {"update 表 set 值 = NULL where 名称 = '甲'"}, TableCheck::Changed},
+      {"a row added", {"insert into 表 (名称,值) values ('丁',3)"}, TableCheck::Changed},
+      {"a row deleted", {"delete from 表 where 名称 = '乙'"}, TableCheck::Changed},
+      // Same names and values under new IDs: another program rewrote them.
+      {"the rows replaced by the same values",
+       {"delete from 表", "insert into 表 (名称,值) values ('甲',1.5)", "insert into 表 (名称,值) values ('乙',2.25)"},
+       TableCheck::Changed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    mine.Execute("delete from 表");
+    mine.Execute("insert into 表 (名称,值) values ('甲',1.5)");
+    mine.Execute("insert into 表 (名称,值) values ('乙',2.25)");
+    CTableState loaded;
+    ASSERT_TRUE(loaded.Read(mine, "表"));
+    EXPECT_EQ(loaded.Rows(), 2);
+    for (const char* sql : c.sql) EXPECT_TRUE(other.ExecuteWhenOpen(sql));
+    EXPECT_EQ(check(loaded), c.expected);
+  }
+}
+
+TEST_F(TableStateTest, AConditionLimitsTheRowsCompared) {
+  CTableState loaded;
+  ASSERT_TRUE(loaded.Read(mine, "表", "ID", "名称 = '甲'"));
+  EXPECT_EQ(loaded.Rows(), 1);
+  other.ExecuteWhenOpen("update 表 set 值 = 9 where 名称 = '乙'");
+  EXPECT_GE(mine.BeginTrans(), 1);
+  EXPECT_EQ(CheckTableUnchanged(mine, "表", loaded, "ID", "名称 = '甲'"), TableCheck::Unchanged);
+  mine.RollbackTrans();
+  other.ExecuteWhenOpen("update 表 set 值 = 9 where 名称 = '甲'");
+  EXPECT_GE(mine.BeginTrans(), 1);
+  EXPECT_EQ(CheckTableUnchanged(mine, "表", loaded, "ID", "名称 = '甲'"), TableCheck::Changed);
+  mine.RollbackTrans();
+}
+
+TEST_F(TableStateTest, AMissingTableIsEmptyOnlyWhenAsked) {
+  CTableState loaded;
+  EXPECT_FALSE(loaded.Read(mine, "没有的表"));
+  EXPECT_FALSE(loaded.Taken());
+  EXPECT_EQ(check(loaded, "没有的表"), TableCheck::Failed);  // nothing loaded: no store
+
+  ASSERT_TRUE(loaded.Read(mine, "没有的表", "ID", CString(), true));
+  EXPECT_EQ(loaded.Rows(), 0);
+  EXPECT_EQ(check(loaded, "没有的表", true), TableCheck::Unchanged);
+  // Another program made it, with a row: changed.
+  other.ExecuteWhenOpen("create table 没有的表 (ID INTEGER identity,名称 VARCHAR)");
+  other.ExecuteWhenOpen("insert into 没有的表 (名称) values ('甲')");
+  EXPECT_EQ(check(loaded, "没有的表", true), TableCheck::Changed);
+}
+
+TEST_F(TableStateTest, TheCheckHoldsTheDatabaseUntilTheStoreEnds) {
+  CTableState loaded;
+  ASSERT_TRUE(loaded.Read(mine, "表"));
+  ASSERT_GE(mine.BeginTrans(), 1);
+  ASSERT_EQ(CheckTableUnchanged(mine, "表", loaded), TableCheck::Unchanged);
+  // Between the check and the commit no other program can write.
+  other.SetConnectionTimeout(0);
+  EXPECT_FALSE(other.ExecuteWhenOpen("insert into 表 (名称,值) values ('丁',3)"));
+  mine.Execute("update 表 set 值 = 4 where 名称 = '甲'");
+  ASSERT_TRUE(mine.CommitTrans());
+  EXPECT_TRUE(other.ExecuteWhenOpen("insert into 表 (名称,值) values ('丁',3)"));
+  // And a check while the other program holds the database fails.
+  CTableState again;
+  ASSERT_TRUE(again.Read(mine, "表"));
+  ASSERT_GE(other.BeginTrans(), 1);
+  ASSERT_TRUE(other.ExecuteWhenOpen("delete from 表 where 1 = 0"));
+  mine.SetConnectionTimeout(0);
+  EXPECT_EQ(check(again), TableCheck::Failed);
+  other.RollbackTrans();
+  EXPECT_EQ(check(again), TableCheck::Unchanged);
+}
+
+TEST_F(TableStateTest, TheCheckChangesNothing) {
+  CTableState loaded;
+  ASSERT_TRUE(loaded.Read(mine, "表"));
+  ASSERT_GE(mine.BeginTrans(), 1);
+  ASSERT_EQ(CheckTableUnchanged(mine, "表", loaded), TableCheck::Unchanged);
+  ASSERT_TRUE(mine.CommitTrans());
+  CTableState after;
+  ASSERT_TRUE(after.Read(other, "表"));
+  EXPECT_EQ(after, loaded);
+}
+
+}  // namespace
