@@ -1,0 +1,62 @@
+#pragma once
+// The bounds of the values a real railway line has: what a command accepts
+// from a table, a file or a computation before it writes anything from it.
+//
+// A value that reads as a number may still be no value of a line: 1e308 as a
+// chainage, an elevation of 1e300, an infinite radius. Carried on, such a
+// value overflows a count, turns into "inf" in a result file or designs a
+// section of 10,000 m². Each reader checks the values it takes against these
+// bounds and refuses the table with a message naming the table, the row and
+// the column (LineValueRefusal). The README's table of bounds is this table.
+
+#include <cmath>
+
+#include "mfc/cstring.h"
+
+enum class LineValue {
+  Chainage,    // a chainage or a continuous mileage, m
+  Elevation,   // a ground or design elevation, m
+  Radius,      // a curve radius (0: none), m
+  Length,      // a length along the line (a structure, a transition, a curve), m
+  Offset,      // a distance across the line (a width, an offset from the centre line), m
+  Coordinate,  // a plane coordinate N or E, m
+  Height,      // a height difference (fill, cut, a layer below the ground), m
+};
+
+struct LineValueBounds {
+  double min;
+  double max;
+  const char* name;  // how the message names the kind of value
+};
+
+// The bounds of each kind: finite and within [min, max].
+inline const LineValueBounds& BoundsOf(LineValue kind) {
+  static const LineValueBounds bounds[] = {
+      {-1.0e7, 1.0e7, "里程"},      // Chainage: 10,000 km either way
+      {-1000.0, 9000.0, "高程"},    // Elevation: below the Dead Sea to above Everest
+      {0.0, 1.0e6, "半径"},         // Radius
+      {0.0, 1.0e6, "长度"},         // Length: 1,000 km
+      {-1.0e4, 1.0e4, "距离"},      // Offset: 10 km to either side
+      {-1.0e8, 1.0e8, "坐标"},      // Coordinate: projected coordinates with zone prefix
+      {-1.0e4, 1.0e4, "高差"},      // Height
+  };
+  return bounds[static_cast<int>(kind)];
+}
+
+// Whether `value` is finite and within the bounds of its kind.
+inline bool WithinLineBounds(LineValue kind, double value) {
+  const LineValueBounds& b = BoundsOf(kind);
+  return std::isfinite(value) && value >= b.min && value <= b.max;
+}
+
+// "<table>第<row>行“<column>”的值<value>不是线路可有的<kind>(应在<min>～<max>之间)":
+// the message that refuses a value, `row` as the reader counts its rows (the
+// row's ID, or its chainage text where that names it better).
+inline CString LineValueRefusal(const CString& table, const CString& row, const CString& column, LineValue kind,
+                                double value) {
+  const LineValueBounds& b = BoundsOf(kind);
+  CString text;
+  text.Format("%s第%s行“%s”的值%g不是线路可有的%s(应在%g～%g之间)", table.GetString(), row.GetString(),
+              column.GetString(), value, b.name, b.min, b.max);
+  return text;
+}
