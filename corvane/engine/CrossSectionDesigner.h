@@ -915,8 +915,10 @@ class CrossSectionDesigner : public BAS_DRAW_FUN {
   // The ground lines are passed for their roles; the ground of the section's
   // record is designed against. A section inside a bridge, a tunnel or a
   // station (both lines of a double-line section; the line of a single-line
-  // section) is left alone, and so is a row outside the sections. The note's
-  // kind picks the variant: 1 RedesignSectionA, else RedesignSectionB.
+  // section) is left alone. A row outside the sections, or one whose
+  // chainage is not the line's (the scheme was imported again since the
+  // line was drawn), is refused with a message on the command line. The
+  // note's kind picks the variant: 1 RedesignSectionA, else RedesignSectionB.
   // 1 when re-designed; 0 when left alone.
   int RedesignEditedSection(int row, DesignLineData& line, const EarthLineData* leftGround, SectionDitchData& ditch,
                             SectionDitchData& topDitch, const EarthLineData* rightGround, SectionNoteData& note);
