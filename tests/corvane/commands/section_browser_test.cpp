@@ -4,6 +4,7 @@
 // detours are (the list names them from 1).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "arx/edcmdline.h"
@@ -57,39 +58,33 @@ class SectionBrowserTest : public schemedb_test::SchemeProject {
 TEST_F(SectionBrowserTest, ADetourShowsTheRemarkAndRangeOfItsOwnNumber) {
   CSectionBrowserDlg* b = OpenSectionBrowser();
   ASSERT_NE(b, nullptr);
-  // All lines: the first stop is left detour 0's section.
+  // All lines: the stops are the sections of left detours 0 and 1, in order;
+  // in the list the detours follow the baseline.
   ASSERT_EQ(b->Stops().size(), 2u);
-  struct Stop {
-    int position;
-    const char* section;
+  struct Detour {
+    int number;
+    const char* section;  // as the browser names the stop
     const char* remark;
-  } const stops[] = {
-      {0, "左线绕行段1 ZK1+500.000 (1/2)", "左线绕行段一"},
-      {1, "左线绕行段2 ZK3+500.000 (2/2)", " "},
-  };
-  for (const Stop& s : stops) {
-    SCOPED_TRACE(s.position);
-    b->ShowStop(s.position);
-    EXPECT_EQ(Text(b, kSbSection), s.section);
-    EXPECT_EQ(Text(b, kSbRemark), s.remark);
-  }
-  // Choosing a detour in the list proposes its own range.
-  struct Range {
-    int line;  // in the list: 0 the baseline, then the left detours
-    const char* start;
+    const char* start;  // the range proposed when the detour is chosen
     const char* end;
-  } const ranges[] = {
-      {1, "ZK1+200.500", "ZK2+300.250"},
-      {2, "ZK3+000", "ZK4+100.000"},
+  } const detours[] = {
+      {0, "左线绕行段1 ZK1+500.000 (1/2)", "左线绕行段一", "ZK1+200.500", "ZK2+300.250"},
+      {1, "左线绕行段2 ZK3+500.000 (2/2)", " ", "ZK3+000", "ZK4+100.000"},
   };
-  for (const Range& r : ranges) {
-    SCOPED_TRACE(r.line);
-    static_cast<CComboBox*>(b->GetDlgItem(kSbLine))->SetCurSel(r.line);
+  for (const Detour& d : detours) {
+    SCOPED_TRACE(d.number);
+    b->ShowStop(d.number);
+    EXPECT_EQ(Text(b, kSbSection), d.section);
+    EXPECT_EQ(Text(b, kSbRemark), d.remark);
+  }
+  for (const Detour& d : detours) {
+    SCOPED_TRACE(d.number);
+    static_cast<CComboBox*>(b->GetDlgItem(kSbLine))->SetCurSel(d.number + 1);
     b->OnLineChange();
-    EXPECT_EQ(Text(b, kSbStart), r.start);
-    EXPECT_EQ(Text(b, kSbEnd), r.end);
+    EXPECT_EQ(Text(b, kSbStart), d.start);
+    EXPECT_EQ(Text(b, kSbEnd), d.end);
     ASSERT_EQ(b->Stops().size(), 1u);
-    EXPECT_EQ(b->Stops()[0].detourIndex, r.line - 1);
+    EXPECT_EQ(b->Stops()[0].detourIndex, d.number);
   }
 }
 

@@ -71,6 +71,17 @@ class SlopeEditTest : public entity_test::SectionEntityTest {
     line->close();
     return t.count == 2 && t.ratio[0] == 0.5 && t.ratio[1] == 0.75 && t.height[0] == 6.0 && t.bermWidth[0] == 1.0;
   }
+  // Starts afresh and runs EDITBP on the left line of section 300 with the
+  // dialog's words `words` and OK.
+  void EditPickedLine(const std::string& words) {
+    TearDown();
+    SetUp();
+    platform::queuePromptToken(Pick(m_left[2]));
+    std::string error;
+    ASSERT_TRUE(platform::queueAnswerLine("@2532 " + words + " 259", &error)) << error;
+    OnCmdEDITBP();
+    EXPECT_EQ(platform::pendingAnswers(), 0u);
+  }
   double SlopeStartX(AcDbObjectId id) {
     DesignLine* line = Open<DesignLine>(id);
     const double x = line->Data().geometry.slopeStart[0][0];
@@ -130,13 +141,7 @@ TEST_F(SlopeEditTest, EveryLineOfTheScopeTakesTheNewWidthOnTheSheet) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
-    platform::queuePromptToken(Pick(m_left[2]));
-    std::string error;
-    ASSERT_TRUE(platform::queueAnswerLine(std::string("@2532 288=12.5 ") + c.scope + " 259", &error)) << error;
-    OnCmdEDITBP();
-    EXPECT_EQ(platform::pendingAnswers(), 0u);
+    ASSERT_NO_FATAL_FAILURE(EditPickedLine(std::string("288=12.5 ") + c.scope));
     for (int i = 0; i < 7; ++i) {
       if (i == 3) continue;
       SCOPED_TRACE(i);
@@ -208,13 +213,7 @@ TEST_F(SlopeEditTest, GradesEditedInTheGridAreTheGradesWritten) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
-    platform::queuePromptToken(Pick(m_left[2]));
-    std::string error;
-    ASSERT_TRUE(platform::queueAnswerLine(std::string("@2532 ") + c.words + " 259", &error)) << error;
-    OnCmdEDITBP();
-    EXPECT_EQ(platform::pendingAnswers(), 0u);
+    ASSERT_NO_FATAL_FAILURE(EditPickedLine(c.words));
     DesignLine* line = Open<DesignLine>(m_left[2]);
     const SlopeGradeArrays t = line->Data().cutting;
     line->close();
