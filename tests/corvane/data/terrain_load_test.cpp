@@ -140,6 +140,51 @@ TEST(TerrainLoad, DamagedFiles) {
   }
 }
 
+// The four files of two models in one folder (a model replaced file by file,
+// the writer stopped half way): every mixture is refused, naming the folder,
+// and none is loaded as a model. The second model is a 300 m square of two
+// triangles: 4 points (the hand model has 6) and a grid of 4 x 4 cells (the
+// hand model's is 9 x 3), so each file disagrees with the other model's.
+TEST(TerrainLoad, FilesOfTwoModelsAreRefused) {
+  ProjectFolder hand("_hand");
+  hand.WriteHand();
+  ProjectFolder square("_square");
+  std::vector<terrain::TinTriangle> halves(2);
+  const int32_t corners[2][3] = {{0, 1, 2}, {0, 2, 3}};
+  for (int t = 0; t < 2; ++t)
+    for (int k = 0; k < 3; ++k) halves[t].vertex[k] = corners[t][k];
+  square.Write({{0, 0, 50, 0}, {300, 0, 60, 0}, {300, 300, 70, 0}, {0, 300, 60, 0}}, halves);
+  const char* files[4] = {"PtIndex.idx", "Point.xyz", "TIN.tri", "Grid.idx"};
+  // Bit k of `mix` set: file k comes from the square.
+  for (int mix = 1; mix < 15; ++mix) {
+    std::string taken;
+    for (int k = 0; k < 4; ++k) taken += std::string(files[k]) + ((mix >> k) & 1 ? " of the square " : " of the hand ");
+    SCOPED_TRACE(taken);
+    ProjectFolder folder;
+    for (int k = 0; k < 4; ++k) folder.Replace(files[k], ((mix >> k) & 1 ? square : hand).Read(files[k]));
+    ExpectRefused(folder, "", "已损坏");
+    platform::TranscriptCapture transcript;
+    TerrainModel model;
+    EXPECT_FALSE(model.LoadFromFolder(folder.root().c_str()));
+    EXPECT_TRUE(transcript.contains(folder.root() + "\\PMAP\\")) << transcript.text();
+  }
+  // A point file that holds more points than the index counts is another
+  // model's too.
+  ProjectFolder longer("_longer");
+  longer.WriteHand();
+  std::vector<unsigned char> points = longer.Read("Point.xyz");
+  points.resize(points.size() + 40, 0);
+  longer.Replace("Point.xyz", points);
+  ExpectRefused(longer, "Point.xyz", "点数6与文件长度280不符，数模的四个文件不是同一个数模的");
+  // So is a grid with more cells than the index's extent gives.
+  ProjectFolder wider("_wider");
+  wider.WriteHand();
+  std::vector<unsigned char> grid = wider.Read("Grid.idx");
+  grid.resize(grid.size() + 16, 0xFF);
+  wider.Replace("Grid.idx", grid);
+  ExpectRefused(wider, "Grid.idx", "文件长度448与9行3列的格网不符");
+}
+
 TEST(TerrainLoad, FailedLoadReleasesTheModelLoadedBefore) {
   ProjectFolder good("_good");
   good.WriteHand();
