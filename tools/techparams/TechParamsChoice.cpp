@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace techparams {
@@ -28,6 +29,35 @@ bool ReadNumber(const std::string& text, double& value) {
   char* end = nullptr;
   value = std::strtod(text.c_str(), &end);
   return end == text.c_str() + text.size() && std::isfinite(value);
+}
+
+// The widths a railway has: a track's formation at least a metre wide (no
+// track with its sleepers is narrower) and at most 50 m; two tracks from 1 to
+// 20 m apart.
+constexpr double kWidthLeast = 1.0;
+constexpr double kRoadbedMost = 50.0;
+constexpr double kSpacingMost = 20.0;
+// The design works in millimetres: a width that the file's 32-bit number holds
+// more than half of one off is not the width given.
+constexpr double kStoredWithin = 0.0005;
+
+// A width in metres for `option`: a number within the bounds of a real line,
+// which the file stores (as float32) as itself. False, with the reason.
+bool ReadWidth(const std::string& option, const std::string& text, double most, double& metres,
+               std::string& error) {
+  char bounds[64];
+  std::snprintf(bounds, sizeof bounds, "from %g to %g", kWidthLeast, most);
+  if (!ReadNumber(text, metres) || !(metres >= kWidthLeast && metres <= most)) {
+    error = option + " is a number of metres " + bounds + ", not \"" + text + "\"";
+    return false;
+  }
+  const float stored = static_cast<float>(metres);
+  if (!std::isnormal(stored) || std::fabs(static_cast<double>(stored) - metres) > kStoredWithin) {
+    error = option + " " + text + " cannot be stored: the file's 32-bit number would hold " +
+            std::to_string(static_cast<double>(stored));
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -84,14 +114,9 @@ bool ParseArguments(const std::vector<std::string>& args, Choice& choice, std::s
       }
       choice.speed = static_cast<int>(speed);
     } else {
-      double metres = 0.0;
       const bool roadbed = arg == "--roadbed";
-      const double most = roadbed ? 50.0 : 20.0;
-      if (!ReadNumber(value, metres) || !(metres > 0.0) || metres > most) {
-        error = arg + " is a number of metres above 0 and at most " + std::to_string(static_cast<int>(most)) +
-                ", not \"" + value + "\"";
-        return false;
-      }
+      double metres = 0.0;
+      if (!ReadWidth(arg, value, roadbed ? kRoadbedMost : kSpacingMost, metres, error)) return false;
       (roadbed ? choice.roadbed : choice.spacing) = metres;
     }
   }
