@@ -376,6 +376,7 @@ bool replaceFiles(const std::vector<FileContent>& files, std::string& error, con
   };
   std::vector<Member> set(files.size());
   auto said = [&](const std::string& path, int e) { return path + ": " + std::strerror(e); };
+  const std::string asTheyWere = "; the files of the set are as they were";
   // Whatever was made beside the targets goes again.
   auto removeMade = [&] {
     for (Member& m : set) {
@@ -386,16 +387,16 @@ bool replaceFiles(const std::vector<FileContent>& files, std::string& error, con
   for (size_t i = 0; i < files.size(); ++i) {
     const std::string path = files[i].path.empty() ? std::string() : resolvePath(files[i].path);
     if (path.empty()) {
-      error = "a file of the set has no name";
+      error = "a file of the set has no name" + asTheyWere;
       return false;
     }
     if (!prepareTarget(path, set[i].target)) {
-      error = said(path, errno);
+      error = said(path, errno) + asTheyWere;
       return false;
     }
     for (size_t j = 0; j < i; ++j) {
       if (set[j].target.path == set[i].target.path) {
-        error = path + ": named twice in one set";
+        error = path + ": named twice in one set" + asTheyWere;
         return false;
       }
     }
@@ -407,7 +408,7 @@ bool replaceFiles(const std::vector<FileContent>& files, std::string& error, con
       const int e = errno;
       set[i].temp.clear();
       removeMade();
-      error = said(set[i].target.path, e);
+      error = said(set[i].target.path, e) + asTheyWere;
       return false;
     }
   }
@@ -416,7 +417,7 @@ bool replaceFiles(const std::vector<FileContent>& files, std::string& error, con
       const int e = errno;
       m.kept.clear();
       removeMade();
-      error = said(m.target.path, e) + " (its old content could not be kept aside)";
+      error = said(m.target.path, e) + " (its old content could not be kept aside)" + asTheyWere;
       return false;
     }
   }
@@ -429,7 +430,7 @@ bool replaceFiles(const std::vector<FileContent>& files, std::string& error, con
     if (!syncFolder(folder)) {
       const int e = errno;
       removeMade();
-      error = said(folder, e);
+      error = said(folder, e) + asTheyWere;
       return false;
     }
   }
@@ -455,8 +456,7 @@ bool replaceFiles(const std::vector<FileContent>& files, std::string& error, con
         m.kept.clear();
       }
     }
-    error = failed + (notBack.empty() ? "; the files of the set are as they were"
-                                      : notBack + ": the files of the set are not of one content");
+    error = failed + (notBack.empty() ? asTheyWere : notBack + ": the files of the set are not of one content");
     removeMade();
     for (const std::string& folder : folders) syncFolder(folder);
     return false;
@@ -467,7 +467,7 @@ bool replaceFiles(const std::vector<FileContent>& files, std::string& error, con
   }
   for (const std::string& folder : folders) {
     if (!syncFolder(folder)) {
-      error = said(folder, errno);
+      error = said(folder, errno) + "; the new files are in place but may not have reached the disk";
       return false;
     }
   }

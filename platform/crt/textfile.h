@@ -77,7 +77,8 @@ struct FileContent {
 // those already replaced get their old content back. So a failure at any step
 // (a full disk, a file-size limit, a refused rename) leaves every file as it
 // was. Links are followed; a folder or anything else that is no regular file
-// is refused. False, with the file and the reason in `error`.
+// is refused. False, with the file, the reason and what the files hold now in
+// `error` ("...; the files of the set are as they were").
 PLATFORM_API bool replaceFiles(const std::vector<FileContent>& files, std::string& error);
 // The same with the renames that put the new contents in place made by
 // `rename` (0 when done, else -1 with errno set): a test makes one of them fail.

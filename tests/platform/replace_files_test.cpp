@@ -107,7 +107,9 @@ TEST(ReplaceFiles, AWriteThatFailsLeavesTheOldSet) {
       ok = platform::replaceFiles(contents, error);
     }
     EXPECT_FALSE(ok);
-    EXPECT_NE(error.find(std::string("/") + limit.fails + ": File too large"), std::string::npos) << error;
+    EXPECT_NE(error.find(std::string("/") + limit.fails + ": File too large; the files of the set are as they were"),
+              std::string::npos)
+        << error;
     f.expectOld();
   }
 }

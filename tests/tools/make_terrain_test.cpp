@@ -405,8 +405,10 @@ TEST(MakeTerrainProgram, AWriteThatFailsLeavesTheOldModelWhole) {
                                     &output);
     }
     EXPECT_EQ(status, 1) << output;
-    EXPECT_NE(output.find(std::string("/PMAP/") + limit.fails + ": File too large"), std::string::npos) << output;
-    EXPECT_NE(output.find("the terrain model in " + folder.file("").string() + " is as it was"), std::string::npos)
+    EXPECT_NE(output.find("the terrain model in " + folder.file("").string() + ": "), std::string::npos) << output;
+    EXPECT_NE(output.find(std::string("/PMAP/") + limit.fails +
+                          ": File too large; the files of the set are as they were"),
+              std::string::npos)
         << output;
     for (int k = 0; k < 4; ++k) EXPECT_EQ(folder.Read(files[k]), before[k]) << files[k];
     std::vector<std::string> left;

@@ -293,7 +293,7 @@ bool WriteTerrainFiles(const std::string& folder, const std::vector<SurveyPoint>
   };
   std::string why;
   if (!platform::replaceFiles(model, why)) {
-    error = why + "; the terrain model in " + dir.string() + " is as it was";
+    error = "the terrain model in " + dir.string() + ": " + why;
     return false;
   }
 
