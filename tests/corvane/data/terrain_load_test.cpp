@@ -24,17 +24,20 @@ using terrain_test::PointZAt;
 using terrain_test::ProjectFolder;
 using terrain_test::VertexAt;
 
-// Loads a model that must be refused; checks the message names `file` and that
-// the model reports the substitute elevation with nothing left open.
-void ExpectRefused(const ProjectFolder& folder, const std::string& file, const std::string& text) {
+// Loads a model that must be refused; checks the message names `file` (or,
+// `inFolder`, some file of the model's folder) and that the model reports the
+// substitute elevation with nothing left open.
+void ExpectRefused(const ProjectFolder& folder, const std::string& file, const std::string& text,
+                   bool inFolder = false) {
   TerrainModel model;
   model.SetSubstituteElevation(77.5);
   int before = OpenDescriptors();
   platform::TranscriptCapture transcript;
   EXPECT_FALSE(model.LoadFromFolder(folder.root().c_str()));
   EXPECT_TRUE(transcript.contains(text)) << transcript.text();
-  if (!file.empty()) {
-    EXPECT_TRUE(transcript.contains("\\PMAP\\" + file)) << transcript.text();
+  if (!file.empty() || inFolder) {
+    EXPECT_TRUE(transcript.contains((inFolder ? folder.root() : std::string()) + "\\PMAP\\" + file))
+        << transcript.text();
   }
   EXPECT_FALSE(model.IsLoaded());
   EXPECT_FALSE(model.ModelPresent());
@@ -162,27 +165,29 @@ TEST(TerrainLoad, FilesOfTwoModelsAreRefused) {
     SCOPED_TRACE(taken);
     ProjectFolder folder;
     for (int k = 0; k < 4; ++k) folder.Replace(files[k], ((mix >> k) & 1 ? square : hand).Read(files[k]));
-    ExpectRefused(folder, "", "已损坏");
-    platform::TranscriptCapture transcript;
-    TerrainModel model;
-    EXPECT_FALSE(model.LoadFromFolder(folder.root().c_str()));
-    EXPECT_TRUE(transcript.contains(folder.root() + "\\PMAP\\")) << transcript.text();
+    ExpectRefused(folder, "", "已损坏", true);
   }
   // A point file that holds more points than the index counts is another
-  // model's too.
-  ProjectFolder longer("_longer");
-  longer.WriteHand();
-  std::vector<unsigned char> points = longer.Read("Point.xyz");
-  points.resize(points.size() + 40, 0);
-  longer.Replace("Point.xyz", points);
-  ExpectRefused(longer, "Point.xyz", "点数6与文件长度280不符，数模的四个文件不是同一个数模的");
-  // So is a grid with more cells than the index's extent gives.
-  ProjectFolder wider("_wider");
-  wider.WriteHand();
-  std::vector<unsigned char> grid = wider.Read("Grid.idx");
-  grid.resize(grid.size() + 16, 0xFF);
-  wider.Replace("Grid.idx", grid);
-  ExpectRefused(wider, "Grid.idx", "文件长度448与9行3列的格网不符");
+  // model's too, and so is a grid with more cells than the index's extent
+  // gives (the hand model: 6 points of 40 bytes, 9 x 3 cells of 16).
+  struct Longer {
+    const char* file;
+    size_t extra;
+    const char* reason;
+  };
+  const Longer longer[] = {
+      {"Point.xyz", 40, "点数6与文件长度280不符，数模的四个文件不是同一个数模的"},
+      {"Grid.idx", 16, "文件长度448与9行3列的格网不符，数模的四个文件不是同一个数模的"},
+  };
+  for (const Longer& c : longer) {
+    SCOPED_TRACE(c.file);
+    ProjectFolder folder("_longer");
+    folder.WriteHand();
+    std::vector<unsigned char> bytes = folder.Read(c.file);
+    bytes.resize(bytes.size() + c.extra, 0xFF);
+    folder.Replace(c.file, bytes);
+    ExpectRefused(folder, c.file, c.reason);
+  }
 }
 
 TEST(TerrainLoad, FailedLoadReleasesTheModelLoadedBefore) {
