@@ -33,31 +33,22 @@ bool ReadNumber(const std::string& text, double& value) {
 
 // The widths a railway has: a track's formation at least a metre wide (no
 // track with its sleepers is narrower) and at most 50 m; two tracks from 1 to
-// 20 m apart.
+// 20 m apart. The file holds a width as a 32-bit number, which keeps any of
+// these to within 4 micrometres; below them it would keep a tiny width as 0
+// (1e-50) or as a denormal.
 constexpr double kWidthLeast = 1.0;
 constexpr double kRoadbedMost = 50.0;
 constexpr double kSpacingMost = 20.0;
-// The design works in millimetres: a width that the file's 32-bit number holds
-// more than half of one off is not the width given.
-constexpr double kStoredWithin = 0.0005;
 
-// A width in metres for `option`: a number within the bounds of a real line,
-// which the file stores (as float32) as itself. False, with the reason.
+// A width in metres for `option`, within the bounds of a real line. False,
+// with the reason.
 bool ReadWidth(const std::string& option, const std::string& text, double most, double& metres,
                std::string& error) {
+  if (ReadNumber(text, metres) && metres >= kWidthLeast && metres <= most) return true;
   char bounds[64];
   std::snprintf(bounds, sizeof bounds, "from %g to %g", kWidthLeast, most);
-  if (!ReadNumber(text, metres) || !(metres >= kWidthLeast && metres <= most)) {
-    error = option + " is a number of metres " + bounds + ", not \"" + text + "\"";
-    return false;
-  }
-  const float stored = static_cast<float>(metres);
-  if (!std::isnormal(stored) || std::fabs(static_cast<double>(stored) - metres) > kStoredWithin) {
-    error = option + " " + text + " cannot be stored: the file's 32-bit number would hold " +
-            std::to_string(static_cast<double>(stored));
-    return false;
-  }
-  return true;
+  error = option + " is a number of metres " + bounds + ", not \"" + text + "\"";
+  return false;
 }
 
 }  // namespace
