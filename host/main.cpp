@@ -7,12 +7,15 @@
 // With no script and a terminal on its input (or with --interactive) it is a
 // command line a person types into: each line read is run as the script's
 // lines are, and what nothing queued answers is asked at the terminal; an
-// error is shown and the next line is read.
+// error is shown and the next line is read. The end of the input at
+// "Command: " ends the session; with a question open it cancels the question,
+// saves nothing and ends with status 1.
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -61,19 +64,19 @@ bool readScript(const HostOptions& options, std::vector<platform::ScriptInput>& 
   return true;
 }
 
-// One line of the standard input, without its line end; false at its end.
+// One line of the standard input, without its line end, every byte of it
+// (a NUL byte too: the terminal refuses such a line whole); false at its end.
 bool readInputLine(std::string& line) {
   std::fflush(stdout);
   line.clear();
-  char buf[4096];
-  while (std::fgets(buf, sizeof buf, stdin)) {
-    line += buf;
-    if (!line.empty() && line.back() == '\n') {
-      line.pop_back();
-      return true;
-    }
-  }
-  return !line.empty();
+  char* buffer = nullptr;
+  size_t size = 0;
+  const ssize_t read = getline(&buffer, &size, stdin);
+  if (read > 0) line.assign(buffer, static_cast<size_t>(read));
+  std::free(buffer);
+  if (read <= 0) return false;
+  if (line.back() == '\n') line.pop_back();
+  return true;
 }
 
 void printTime(const std::string& what, double seconds) {
@@ -118,8 +121,16 @@ int run(const HostOptions& options) {
     // The terminal echoes what is typed unless the input was made a terminal
     // by the option only.
     platform::setTerminal(&readInputLine, isatty(STDIN_FILENO) != 0);
-    platform::runTerminal([](const std::string& why) { platform::transcriptLine("cadhost: " + why); });
-    platform::setTerminal({}, false);
+    if (platform::runTerminal([](const std::string& why) { platform::transcriptLine("cadhost: " + why); })) {
+      // Ended at "Command: ": the questions of the unload take their
+      // defaults, as after a script.
+      platform::setTerminal({}, false);
+    } else {
+      // Ended with a question open: it was refused, and so is every question
+      // until the modules are gone (an editor's close question at unload
+      // saves nothing); the drawing is not saved.
+      status = failWith("the input ended while a question was open: it was cancelled, and nothing is saved");
+    }
   } else if (status == 0) {
     platform::RunResult result = platform::runScript(script);
     if (!result.ok) status = failWith(result.error);
@@ -141,6 +152,7 @@ int run(const HostOptions& options) {
 
   platform::setCommandTimer({});
   platform::unloadAllModules();
+  platform::setTerminal({}, false);
   // The host's own windows go last.
   platform::resetWindowing();
   return status;

@@ -110,6 +110,8 @@ BOOL CSchemeTreeDlg::BuildTree() {
     AfxMessageBox("请指定工作目录和方案名称!");
     return FALSE;
   }
+  // Run in another project than workdir's: said, and nothing is listed or made.
+  if (!WorkingFolderAllowsProject(g_ProjectFolder)) return FALSE;
   CString currentFile;
   currentFile.Format("%s.mdb", g_SchemeName.GetString());
   currentFile.MakeLower();
@@ -217,8 +219,10 @@ HTREEITEM CSchemeTreeDlg::MakeSelectedSchemeCurrent() {
   if (item == nullptr) return nullptr;
   ReadProjectFiles();
   g_SchemeName = m_tree.GetItemText(TopLevelItem(item));
-  // Without a project folder there is no PROJECT to write.
-  if (g_SchemeName != kTechnicalStandards && !g_ProjectFolder.IsEmpty()) {
+  // Without a project folder there is no PROJECT to write, nor in another
+  // project than the one cadhost runs in.
+  if (g_SchemeName != kTechnicalStandards && !g_ProjectFolder.IsEmpty() &&
+      WorkingFolderAllowsProject(g_ProjectFolder)) {
     if (WriteCurrentScheme()) {
       g_SchemeDatabasePath = SchemeDatabasePathOf(g_SchemeName);
       CMDIFrameWnd* frame = acedGetAcadFrame();

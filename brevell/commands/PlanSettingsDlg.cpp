@@ -14,6 +14,7 @@
 #include "crt/textfile.h"
 #include "project/BreakTable.h"
 #include "project/ModulePath.h"
+#include "project/ProjectLocation.h"
 #include "project/TechParams.h"
 #include "resources/PlanResources.h"
 
@@ -133,6 +134,14 @@ BOOL CPlanSettingsDlg::OnInitDialog() {
   m_workdir.Empty();
   m_scheme.Empty();
   if (FirstWordOf(InstallFolder() + "\\workdir", m_workdir)) m_workdir.Replace('$', ' ');
+  // Run in another project than workdir's: said, and the dialog closes before
+  // it reads or writes anything of either.
+  if (!m_workdir.IsEmpty() && !WorkingFolderAllowsProject(m_workdir)) {
+    m_workdir.Empty();
+    const BOOL shown = CDialog::OnInitDialog();
+    PostMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    return shown;
+  }
   if (FirstWordOf(m_workdir + "\\project", m_scheme)) {
     m_settings.databasePath = m_workdir + "\\data\\" + m_scheme + ".mdb";
   } else {

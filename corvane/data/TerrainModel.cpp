@@ -149,9 +149,11 @@ bool TerrainModel::LoadFromFolder(const char* projectFolder) {
   CString pointPath = folder + "\\PMAP\\Point.xyz";
   uint64_t pointBytes = 0;
   if (!MapFile(pointPath, m_pointFile, m_pointMapping, m_pointView, pointBytes)) return false;
-  if (pointBytes < static_cast<uint64_t>(m_pointCount) * sizeof(PointRecord)) {
+  // The index counts the points the point file holds, no more and no fewer:
+  // files of two models (one replaced, the other not yet) are no model.
+  if (pointBytes != static_cast<uint64_t>(m_pointCount) * sizeof(PointRecord)) {
     CString reason;
-    reason.Format("点数%d与文件长度%llu不符", m_pointCount,
+    reason.Format("点数%d与文件长度%llu不符，数模的四个文件不是同一个数模的", m_pointCount,
                   static_cast<unsigned long long>(pointBytes));
     return Fail(pointPath, reason);
   }
@@ -271,9 +273,11 @@ bool TerrainModel::ReadGridFile(const CString& path) {
   DWORD high = 0;
   DWORD low = GetFileSize(m_gridFile, &high);
   uint64_t size = (static_cast<uint64_t>(high) << 32) | low;
-  if (size < need) {
+  // The index's extent gives the grid its cells, every one of them in the file.
+  if (size != need) {
     CString reason;
-    reason.Format("文件比%d行%d列的格网短", m_rows, m_cols);
+    reason.Format("文件长度%llu与%d行%d列的格网不符，数模的四个文件不是同一个数模的",
+                  static_cast<unsigned long long>(size), m_rows, m_cols);
     return Fail(path, reason);
   }
   std::vector<unsigned char> bytes(static_cast<size_t>(need));

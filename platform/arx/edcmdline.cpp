@@ -423,7 +423,9 @@ int readPromptToken(const char* prompt, std::string& token) {
           return RTCAN;
         }
         std::string what = trimmed(shown);
-        std::string message = what.empty() ? "no answer left for a prompt" : "no answer left for the prompt \"" + what + "\"";
+        // At a terminal the person left with the prompt open.
+        const std::string lacking = terminalInputEnded() ? "the input ended at " : "no answer left for ";
+        std::string message = what.empty() ? lacking + "a prompt" : lacking + "the prompt \"" + what + "\"";
         if (!st.commands.empty()) message += " of command " + st.commands.back();
         fail(message);
         return RTCAN;
@@ -492,15 +494,17 @@ RunResult runScriptText(std::string_view text, std::string_view name) {
 
 bool scriptRunning() { return state().running; }
 
-void runTerminal(const std::function<void(const std::string&)>& showError) {
+bool runTerminal(const std::function<void(const std::string&)>& showError) {
   for (;;) {
     std::string line;
-    if (!readTerminalLine("Command: ", line)) return;
+    if (!readTerminalLine("Command: ", line)) return true;
     state().justTyped = true;
     RunResult r = runScript({ScriptInput{"terminal", line + "\n", terminalLineNumber()}});
     state().justTyped = false;
     if (!r.ok && showError) showError(r.error);
-    if (r.quit) return;
+    // The input ended while the line's command asked a question.
+    if (terminalInputEnded()) return false;
+    if (r.quit) return true;
   }
 }
 

@@ -13,8 +13,11 @@ namespace platform {
 // and runs it as a script (arx/edcmdline.h); a prompt its commands raise
 // beyond that line reads the next lines, and dialogs and message boxes with
 // nothing queued ask the terminal. An error ends that line only: `showError`
-// gets it and the next line is read. Ends at the end of the input or at QUIT.
-PLATFORM_API void runTerminal(const std::function<void(const std::string&)>& showError);
+// gets it and the next line is read. Ends at the end of the input or at QUIT:
+// true when the input ended at "Command: " (or QUIT), false when it ended
+// while a question of a command (a prompt, a message box, a dialog) was open,
+// which was then refused (win/terminal.h), as is every question after it.
+PLATFORM_API bool runTerminal(const std::function<void(const std::string&)>& showError);
 
 // Called after each command, form or '>' line at the top level (with the
 // messages it left pumped) with what ran and how long it took, in seconds of

@@ -250,6 +250,16 @@ std::string fullPath(std::string_view path) {
   return full;
 }
 
+bool samePath(std::string_view a, std::string_view b) {
+  const std::string first = resolvePath(a), second = resolvePath(b);
+  if (first.empty() || second.empty()) return first == second;
+  struct stat sa, sb;
+  const bool foundA = stat(first.c_str(), &sa) == 0, foundB = stat(second.c_str(), &sb) == 0;
+  if (foundA && foundB) return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  if (foundA || foundB) return false;
+  return fullPath(first) == fullPath(second);
+}
+
 bool wildcardMatch(std::string_view mask, std::string_view name) {
   if (matchMask(mask, name)) return true;
   // "name.*" also matches "name": the extension is optional.

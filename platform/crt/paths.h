@@ -51,6 +51,12 @@ PLATFORM_API bool isWindowsFormPath(std::string_view path);
 // an absolute Linux path.
 PLATFORM_API std::string fullPath(std::string_view path);
 
+// Whether two paths (Windows or Linux form) name one file or folder as the file
+// system finds it: through links, whatever the spelling ("Z:\home\u\p",
+// "/home/u/p/", "/home/u/./p"). Paths that name nothing are the same when
+// their resolved full paths are.
+PLATFORM_API bool samePath(std::string_view a, std::string_view b);
+
 // Matches a file name against a wildcard mask as the Windows file search does:
 // '*' any run of characters, '?' one character, ASCII letters without regard
 // to case, and a mask ending in ".*" also matching names without an extension

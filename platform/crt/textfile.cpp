@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -171,34 +172,52 @@ bool syncFolder(const std::string& folder) {
   return ok;
 }
 
-// Replaces the file at `path` (a Linux path) by `bytes`: written in full to a
-// temporary file in the same folder first, which then takes the file's place,
-// so the old content stays until the new one is complete. A symbolic link is
-// followed. A file that may not be written (write-protected) is refused, as
-// opening it for writing is, and stays as it was; a replaced file keeps its
-// permissions, a new one gets 0666 less the umask.
-bool replaceResolvedFile(const std::string& path, std::string_view bytes, bool durable) {
-  std::string target = path;
+// A file that a replacement takes the place of: the path with its links
+// followed, whether it is there, and the permissions the new content takes.
+struct ReplaceTarget {
+  std::string path;
+  bool existed = false;
+  mode_t mode = 0;
+};
+
+// The target of a replacement of `path` (a Linux path). A file that may not
+// be written (write-protected) is refused, as opening it for writing is, with
+// EACCES; a folder with EISDIR, and anything else that is no regular file (a
+// device, a pipe: renaming over it would take it away) with EINVAL. A
+// replaced file keeps its permissions, a new one gets 0666 less the umask.
+bool prepareTarget(const std::string& path, ReplaceTarget& target) {
+  target.path = path;
   if (char* real = realpath(path.c_str(), nullptr)) {
-    target = real;
+    target.path = real;
     std::free(real);
   }
-  mode_t mode = 0;
   struct stat st;
-  if (stat(target.c_str(), &st) != 0) {
-    mode = 0666 & ~currentUmask();  // a new file
-  } else {
-    if (S_ISDIR(st.st_mode)) {
-      errno = EISDIR;
-      return false;
-    }
-    // The rename would replace it even so: the folder's permission decides
-    // that, not the file's.
-    if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return false;
-    mode = st.st_mode & 07777;
+  if (stat(target.path.c_str(), &st) != 0) {
+    target.existed = false;
+    target.mode = 0666 & ~currentUmask();  // a new file
+    return true;
   }
-  std::string temp;
-  int fd = openTemporaryBeside(target, temp);
+  if (S_ISDIR(st.st_mode)) {
+    errno = EISDIR;
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    errno = EINVAL;
+    return false;
+  }
+  // The rename would replace it even so: the folder's permission decides
+  // that, not the file's.
+  if (faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) != 0) return false;
+  target.existed = true;
+  target.mode = st.st_mode & 07777;
+  return true;
+}
+
+// Writes `bytes` in full to a new temporary file beside the target, with the
+// target's permissions (on the disk itself when `durable`); its path in
+// `temp`. False, with errno set and nothing left behind, when it cannot.
+bool writeTemporary(const ReplaceTarget& target, std::string_view bytes, bool durable, std::string& temp) {
+  int fd = openTemporaryBeside(target.path, temp);
   if (fd < 0) return false;
   auto fail = [&] {
     int e = errno;
@@ -212,11 +231,58 @@ bool replaceResolvedFile(const std::string& path, std::string_view bytes, bool d
     errno = e;
     return fail();
   }
-  fchmod(fd, mode);  // the file keeps its permissions (best effort)
+  fchmod(fd, target.mode);  // the file keeps its permissions (best effort)
   if (close(fd) != 0) return fail();
-  if (rename(temp.c_str(), target.c_str()) != 0) return fail();
+  return true;
+}
+
+// Replaces the file at `path` (a Linux path) by `bytes`: written in full to a
+// temporary file in the same folder first, which then takes the file's place,
+// so the old content stays until the new one is complete. A symbolic link is
+// followed.
+bool replaceResolvedFile(const std::string& path, std::string_view bytes, bool durable) {
+  ReplaceTarget target;
+  if (!prepareTarget(path, target)) return false;
+  std::string temp;
+  if (!writeTemporary(target, bytes, durable, temp)) return false;
+  if (rename(temp.c_str(), target.path.c_str()) != 0) {
+    int e = errno;
+    unlink(temp.c_str());
+    errno = e;
+    return false;
+  }
   // The rename itself reaches the disk with the folder.
-  if (durable && !syncFolder(folderOf(target))) return false;
+  if (durable && !syncFolder(folderOf(target.path))) return false;
+  return true;
+}
+
+// Keeps the old content of `target` under a temporary name beside it (a hard
+// link, or a copy on the disk where the file system has no links), so that a
+// set that cannot be completed can put it back; its path in `kept`.
+bool keepOldFile(const std::string& target, std::string& kept) {
+  int fd = openTemporaryBeside(target, kept);
+  if (fd < 0) return false;
+  close(fd);
+  // The name is this process's own (its id and random letters): it is
+  // given up for the link only for that moment.
+  unlink(kept.c_str());
+  if (link(target.c_str(), kept.c_str()) == 0) return true;
+  std::string bytes;
+  fd = open(kept.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  if (!readAll(target, bytes) || !writeAll(fd, bytes) || (fsync(fd) != 0 && errno != EINVAL)) {
+    int e = errno;
+    close(fd);
+    unlink(kept.c_str());
+    errno = e;
+    return false;
+  }
+  if (close(fd) != 0) {
+    int e = errno;
+    unlink(kept.c_str());
+    errno = e;
+    return false;
+  }
   return true;
 }
 
@@ -294,6 +360,118 @@ bool replaceFile(const char* path, std::string_view bytes, bool durable) {
     return false;
   }
   return replaceResolvedFile(resolvePath(path), bytes, durable);
+}
+
+bool replaceFiles(const std::vector<FileContent>& files, std::string& error) {
+  return replaceFiles(files, error, [](const std::string& from, const std::string& to) {
+    return rename(from.c_str(), to.c_str());
+  });
+}
+
+bool replaceFiles(const std::vector<FileContent>& files, std::string& error, const RenameStep& renameStep) {
+  struct Member {
+    ReplaceTarget target;
+    std::string temp;  // the new content, until it takes the target's place
+    std::string kept;  // the old content, until the whole set is in place
+  };
+  std::vector<Member> set(files.size());
+  auto said = [&](const std::string& path, int e) { return path + ": " + std::strerror(e); };
+  const std::string asTheyWere = "; the files of the set are as they were";
+  // Whatever was made beside the targets goes again.
+  auto removeMade = [&] {
+    for (Member& m : set) {
+      if (!m.temp.empty()) unlink(m.temp.c_str());
+      if (!m.kept.empty()) unlink(m.kept.c_str());
+    }
+  };
+  for (size_t i = 0; i < files.size(); ++i) {
+    const std::string path = files[i].path.empty() ? std::string() : resolvePath(files[i].path);
+    if (path.empty()) {
+      error = "a file of the set has no name" + asTheyWere;
+      return false;
+    }
+    if (!prepareTarget(path, set[i].target)) {
+      error = said(path, errno) + asTheyWere;
+      return false;
+    }
+    for (size_t j = 0; j < i; ++j) {
+      if (set[j].target.path == set[i].target.path) {
+        error = path + ": named twice in one set" + asTheyWere;
+        return false;
+      }
+    }
+  }
+  // The new contents, whole and on the disk, before any of them is put in
+  // place; then the old ones kept aside.
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (!writeTemporary(set[i].target, files[i].bytes, true, set[i].temp)) {
+      const int e = errno;
+      set[i].temp.clear();
+      removeMade();
+      error = said(set[i].target.path, e) + asTheyWere;
+      return false;
+    }
+  }
+  for (Member& m : set) {
+    if (m.target.existed && !keepOldFile(m.target.path, m.kept)) {
+      const int e = errno;
+      m.kept.clear();
+      removeMade();
+      error = said(m.target.path, e) + " (its old content could not be kept aside)" + asTheyWere;
+      return false;
+    }
+  }
+  std::vector<std::string> folders;
+  for (const Member& m : set) {
+    const std::string folder = folderOf(m.target.path);
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+  }
+  for (const std::string& folder : folders) {
+    if (!syncFolder(folder)) {
+      const int e = errno;
+      removeMade();
+      error = said(folder, e) + asTheyWere;
+      return false;
+    }
+  }
+  for (size_t i = 0; i < set.size(); ++i) {
+    if (renameStep(set[i].temp, set[i].target.path) == 0) {
+      set[i].temp.clear();
+      continue;
+    }
+    // The files already replaced get their old content back (a file that
+    // was not there before goes again), so the set stays the old one.
+    const std::string failed = said(set[i].target.path, errno);
+    std::string notBack;
+    for (size_t j = i; j-- > 0;) {
+      Member& m = set[j];
+      const bool back = m.target.existed ? rename(m.kept.c_str(), m.target.path.c_str()) == 0
+                                         : unlink(m.target.path.c_str()) == 0;
+      if (back) {
+        m.kept.clear();
+      } else {
+        // Its old content stays where it was kept, for the person to put back.
+        notBack += "; " + m.target.path + " could not be put back (" + std::strerror(errno) + ")" +
+                   (m.kept.empty() ? std::string() : ", its old content is in " + m.kept);
+        m.kept.clear();
+      }
+    }
+    error = failed + (notBack.empty() ? asTheyWere : notBack + ": the files of the set are not of one content");
+    removeMade();
+    for (const std::string& folder : folders) syncFolder(folder);
+    return false;
+  }
+  for (Member& m : set) {
+    if (!m.kept.empty()) unlink(m.kept.c_str());
+    m.kept.clear();
+  }
+  for (const std::string& folder : folders) {
+    if (!syncFolder(folder)) {
+      error = said(folder, errno) + "; the new files are in place but may not have reached the disk";
+      return false;
+    }
+  }
+  return true;
 }
 
 int createTemporaryFile(const std::string& target, std::string& temp) {

@@ -38,8 +38,10 @@
 // on the resolved path.
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform_api.h"
 
@@ -55,9 +57,33 @@ PLATFORM_API FILE* openFile(const char* path, const char* mode);
 // content on the disk itself (fsync) before it takes the file's place, and the
 // folder after. A file that may not be written (write-protected) is refused
 // with EACCES and left as it was. A replaced file keeps its permissions; a new
-// one gets 0666 less the umask. False, with errno set, when it could not be
-// written.
+// one gets 0666 less the umask. Anything else that is no regular file (a
+// device, a pipe) is refused with EINVAL: the rename would take it away. False,
+// with errno set, when it could not be written.
 PLATFORM_API bool replaceFile(const char* path, std::string_view bytes, bool durable = false);
+
+// One file of a set that is replaced together: its path (Windows or Linux
+// form) and its new content.
+struct FileContent {
+  std::string path;
+  std::string_view bytes;
+};
+
+// Replaces the files as one set, in the order given: every new content is
+// written whole beside its file and reaches the disk, and the old contents
+// are kept aside, before the first of them takes its file's place; the last
+// file's rename completes the set (a reader that checks the last file first
+// and finds it new finds the others new). When one cannot be put in place,
+// those already replaced get their old content back. So a failure at any step
+// (a full disk, a file-size limit, a refused rename) leaves every file as it
+// was. Links are followed; a folder or anything else that is no regular file
+// is refused. False, with the file, the reason and what the files hold now in
+// `error` ("...; the files of the set are as they were").
+PLATFORM_API bool replaceFiles(const std::vector<FileContent>& files, std::string& error);
+// The same with the renames that put the new contents in place made by
+// `rename` (0 when done, else -1 with errno set): a test makes one of them fail.
+using RenameStep = std::function<int(const std::string& from, const std::string& to)>;
+PLATFORM_API bool replaceFiles(const std::vector<FileContent>& files, std::string& error, const RenameStep& rename);
 
 // Makes a temporary file beside `target` (a Linux path), named as above, for a
 // writer of its own that renames it over the target when complete (or removes

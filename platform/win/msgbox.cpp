@@ -50,6 +50,15 @@ std::optional<std::string> askTerminal(const char* text, const char* caption, co
   }
 }
 
+// The button that does least when nobody is there to choose: Cancel, else No,
+// else Abort; a box with OK alone takes OK.
+int refusingButton(const std::vector<int>& buttons) {
+  for (int wanted : {IDCANCEL, IDNO, IDABORT})
+    for (int b : buttons)
+      if (b == wanted) return b;
+  return buttons.front();
+}
+
 // The box as an error names it: "message box [caption] text", the text on one
 // line and cut after 80 bytes (at a character's start).
 std::string takerName(const char* text, const char* caption) {
@@ -85,16 +94,18 @@ int showMessageBox(const char* text, const char* caption, UINT type) {
     return false;
   };
   std::optional<std::string> answer = takeAnswer("msg", fits, takerName(text, caption));
-  if (!answer && hasTerminal()) answer = askTerminal(text, caption, buttons, def);
-  int result = answer ? buttonIdFromName(*answer) : buttons[def];
+  if (!answer && hasTerminal() && !terminalInputEnded()) answer = askTerminal(text, caption, buttons, def);
+  // The person left with the box open: nothing they did not choose is done.
+  const bool refused = !answer && terminalInputEnded();
+  int result = answer ? buttonIdFromName(*answer) : refused ? refusingButton(buttons) : buttons[def];
 
   std::string line = "[";
   line += caption ? caption : "Error";
   line += "] ";
   line += text ? text : "";
-  line += answer ? " [" : " [";
+  line += " [";
   line += buttonName(result);
-  line += answer ? "]" : " by default]";
+  line += answer ? "]" : refused ? ", the input has ended]" : " by default]";
   transcriptLine(line);
   return result;
 }

@@ -19,8 +19,14 @@ using TerminalReader = std::function<bool(std::string& line)>;
 PLATFORM_API void setTerminal(TerminalReader read, bool echoes);
 PLATFORM_API bool hasTerminal();
 // Shows `prompt`, reads a line and puts it on the transcript. False when there
-// is no terminal or its input has ended.
+// is no terminal or its input has ended (once it has, nothing more is read).
+// A line holding a NUL byte is refused (the transcript names it) and the
+// prompt reads the next line.
 PLATFORM_API bool readTerminalLine(std::string_view prompt, std::string& line);
+// True once the input of the terminal that is set has ended. A question put
+// to such a terminal is refused: a message box takes its Cancel (No where it
+// has none), a dialog is cancelled, a prompt gets no answer.
+PLATFORM_API bool terminalInputEnded();
 // The number of the last line read from the terminal (commands, prompt
 // answers, words and buttons alike, from 1), so that a message can name it.
 PLATFORM_API int terminalLineNumber();

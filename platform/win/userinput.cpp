@@ -745,13 +745,11 @@ class ModalAnswers {
           m_state = Playing;
           return true;
         }
-        if (hasTerminal() && !m_terminalEnded) {
+        if (hasTerminal()) {
           if (askTerminal()) return true;
-          // The input has ended: the dialog goes on as with a script's
-          // answers used up (its default button once, when only the
-          // terminal answered it).
-          m_terminalEnded = true;
-          if (m_typed) m_answered = m_defaulted = false;
+          // The input has ended with the dialog open: nothing the person
+          // did not choose is done, so it is cancelled and the run fails.
+          return cancel(true, "is open at the end of the input");
         }
         if (!m_answered) {
           m_answered = true;
@@ -783,6 +781,7 @@ class ModalAnswers {
   // Lists the dialog's controls and plays the words typed for it (an empty
   // line presses the default button). False when the terminal's input ended.
   bool askTerminal() {
+    if (terminalInputEnded()) return false;
     UINT def = defaultButtonId(m_dialog);
     if (!std::exchange(m_retry, false)) {
       std::vector<std::string> lines;
@@ -844,7 +843,6 @@ class ModalAnswers {
   bool m_answered = false;
   bool m_defaulted = false;
   bool m_typed = false;          // the words played come from the terminal
-  bool m_terminalEnded = false;  // the terminal's input has ended
   bool m_retry = false;          // asked again after a slip: the list is not repeated
   std::string m_where;
   std::unique_ptr<WordPlayer> m_player;

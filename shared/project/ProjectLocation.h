@@ -19,10 +19,22 @@ bool ReadWordOfFile(const CString& path, CString& word);
 // Replaces every '$' of g_ProjectFolder by a blank.
 void DollarToSpaceInProjectPath();
 
+// Whether a command may work on `projectFolder` (the folder `workdir` names)
+// from the folder the program runs in. Not when that folder is a project of
+// its own (it holds `project` and `data`) and `projectFolder` is another one,
+// compared as the file system finds them (a link or another spelling of the
+// same folder is that folder): then a message box names both
+// ("当前文件夹<here>是另一个项目，不是workdir指定的项目<project>：..."), a
+// script run ends with that message, and the result is false, so that the
+// command stops before it writes anything.
+bool WorkingFolderAllowsProject(const CString& projectFolder);
+
 // Reads the project folder from "<install>\workdir" and the scheme name from
 // "<project>\project". Returns 1 when both were read. Otherwise 0 after a
 // message box: "您还没有设定项目名称!" when `workdir` is missing or names no
-// folder (the project folder is then empty), "您还没有指定设计方案名称!" when
+// folder (the project folder is then empty), the message of
+// WorkingFolderAllowsProject when the program runs in another project (the
+// project folder is then empty too), "您还没有指定设计方案名称!" when
 // `project` cannot be opened or names no scheme (the project folder stays set
 // and the scheme name keeps its previous value).
 int ReadProjectAndScheme();

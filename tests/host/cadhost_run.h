@@ -61,8 +61,10 @@ class CadhostTest : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(m_dir); }
 
-  // `input` is its standard input (a file of that text: never a terminal).
-  Outcome run(const std::vector<std::string>& args, int seconds = 120, const std::string& input = {}) {
+  // `input` is its standard input (a file of that text: never a terminal);
+  // `folder` the folder it runs in (this program's own when empty).
+  Outcome run(const std::vector<std::string>& args, int seconds = 120, const std::string& input = {},
+              const std::filesystem::path& folder = {}) {
     std::string program = std::string(RAIL_BINARY_DIR) + "/bin/cadhost";
     std::vector<std::string> all{program};
     all.insert(all.end(), args.begin(), args.end());
@@ -76,6 +78,7 @@ class CadhostTest : public ::testing::Test {
     posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     pid_t pid;
     Outcome r;
     if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {

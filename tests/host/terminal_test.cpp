@@ -4,6 +4,8 @@
 // by typed words, a message box by a typed button, and errors that end only
 // the line they came from.
 #include "cadhost_run.h"
+#include "fixtures/scheme_db.h"
+#include "sample_install.h"
 
 namespace {
 
@@ -118,11 +120,72 @@ TEST_F(Terminal, AnErrorEndsOnlyItsLine) {
   EXPECT_EQ(r.out.find("Unknown command"), std::string::npos) << r.out;
 }
 
-TEST_F(Terminal, TheEndOfTheInputEndsTheRunAndAnOpenDialogTakesItsDefault) {
-  // The input ends with the dialog open: its default button, as in a script.
-  Outcome r = type("DLG_ASK\n901=xy");
+// The end of the input (Ctrl+D) with a question open: the question is
+// refused (Cancel, else No), the session ends with status 1 and nothing is
+// saved; at "Command: " it ends the session with 0 and --save writes.
+TEST_F(Terminal, TheEndOfTheInputWithAQuestionOpenCancelsItAndSavesNothing) {
+  struct Row {
+    const char* what;
+    std::string typed;
+    int status;
+    std::vector<std::string> shown;
+    std::string absent;  // never shown ("" for none)
+  };
+  const Row rows[] = {
+      // The dialog's typed words are not taken: Cancel, not its default OK.
+      {"a dialog", "DLG_ASK\n901=xy", 1, {"Words: \n", "[测试对话框] [IDCANCEL]\n", "dlg: result 2 name [无名]"},
+       "IDOK by default"},
+      // A box of 是 and 否 takes 否; the dialog under it is cancelled too.
+      {"a message box", "DLG_ASK\n904\n", 1,
+       {"[tm] 覆盖?\n", "Button: \n", "[tm] 覆盖? [IDNO, the input has ended]\n", "answer 7\n",
+        "[测试对话框] [IDCANCEL]\n", "dlg: result 2 "},
+       "[IDYES"},
+      // An editor's close question keeps the editor open: nothing is saved.
+      {"a close question", "DLG_SAVE\n", 1,
+       {"  buttons: IDYES IDNO IDCANCEL (Enter: IDYES)\n", "Button: \n", "是否保存？ [IDCANCEL, the input has ended]\n",
+        "dlg: save answer 2\n"},
+       "dlg: saved"},
+      // A point prompt past the line typed: cancelled, the line not drawn.
+      {"a point prompt", "LINE\n0,0\n", 1,
+       {"Command: LINE\n", "0,0\n", "*Cancel*\n", "cadhost: the input ended at the prompt"}, ""},
+      {"the command line", "DLG_HELLO\n", 0, {"dlg: hello\n", "Command: \n"}, "*Cancel*"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const std::filesystem::path saved = m_dir / "saved.dxf";
+    std::filesystem::remove(saved);
+    Outcome r = run({"--install", testModules, "--load", "tm_dialogs", "--interactive", "--save", saved.string()}, 60,
+                    row.typed);
+    EXPECT_EQ(r.status, row.status) << r.out << r.err;
+    EXPECT_TRUE(inOrder(r.out, row.shown)) << r.out;
+    if (!row.absent.empty()) {
+      EXPECT_EQ(r.out.find(row.absent), std::string::npos) << r.out;
+    }
+    EXPECT_EQ(std::filesystem::exists(saved), row.status == 0) << r.err;
+    if (row.status != 0) {
+      EXPECT_NE(r.err.find("cadhost: the input ended while a question was open: it was cancelled, and nothing is saved\n"),
+                std::string::npos)
+          << r.err;
+    }
+  }
+}
+
+// A NUL byte cut the line short and the next line was read into it
+// ("FROB<NUL>X" then "SAVEAS n.dxf" ran as FROBSAVEAS): such a line is refused
+// whole, at the command line as at a question, and the next line runs on its own.
+TEST_F(Terminal, ALineWithANulByteIsRefusedAndTheNextRunsOnItsOwn) {
+  const std::filesystem::path saved = m_dir / "n.dxf";
+  const char nul = '\0';
+  Outcome r = type("FROB" + std::string(1, nul) + "X\nSAVEAS " + saved.string() + "\nDLG_NAME\nPe" + std::string(1, nul) +
+                   "ter\nPaul\n");
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find("dlg: result 1 name [xy]"), std::string::npos) << r.out;
+  EXPECT_TRUE(inOrder(r.out, {"Command: FROB^@X\n", "terminal:1: the line holds a NUL byte and is refused\n",
+                              "Command: SAVEAS ", "Name: Pe^@ter\n", "terminal:4: the line holds a NUL byte and is refused\n",
+                              "Paul\n", "dlg: name rc=5100 [Paul]\n"}))
+      << r.out;
+  EXPECT_TRUE(std::filesystem::exists(saved)) << r.out;
+  EXPECT_EQ(r.out.find("FROBSAVEAS"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("nknown command"), std::string::npos) << r.out;
 }
 
 TEST_F(Terminal, OnlyATerminalOrTheOptionMakesTheTerminalMode) {
@@ -145,6 +208,25 @@ TEST_F(Terminal, TimesGoToStderrOnePerCommand) {
                    "DLG_NAME x"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(inOrder(r.err, {"time load tm_dialogs ", "time DLG_HELLO ", "time DLG_NAME "})) << r.err;
+}
+
+// The navigator's table editor over the sample project: a station renamed,
+// the editor's 取消 asks whether to save, and the input ends there. 取消 keeps
+// the editor open; at unload the close question (是/否) takes 否: the table
+// is as it was.
+TEST_F(Terminal, TheEndOfTheInputAtAnEditorsCloseQuestionSavesNothing) {
+  SampleInstall sample("terminal_close_question");
+  ASSERT_TRUE(sample.error.empty()) << sample.error;
+  const std::string names = "select 车站名称 from 车站 order by ID";
+  const auto before = fixtures::QueryRows(sample.Database(), names);
+  ASSERT_FALSE(before.empty());
+  Outcome r = run({"--install", sample.install.string(), "--load", "tamsel", "--interactive"}, 120,
+                  "TREE\n> 2161 206:dbl=方案1/输入数据/插旗/基线/车站\n> 8001 8003[1,1]=改名站\n> 8001 4\n");
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_TRUE(inOrder(r.out, {"车站已修改，是否保存？ [IDCANCEL, the input has ended]\n",
+                              "车站已修改，是否保存？ [IDNO, the input has ended]\n"}))
+      << r.out;
+  EXPECT_EQ(fixtures::QueryRows(sample.Database(), names), before);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // A test module with dialogs: a modal dialog whose buttons ask further
 // questions (a file dialog and a message box, a point, a string sent to the
-// command line), a modal dialog whose OK can fail, and a modeless dialog that
+// command line), an editor's close question, a modal dialog whose OK can fail, and a modeless dialog that
 // runs a timer, gets a posted message and deletes itself. It registers its
 // resources and a window class of its own at start-up and leaves its windows
 // for the host to clean up at unload.
@@ -190,6 +190,14 @@ void DlgName() {
   acutPrintf("dlg: name rc=%d [%s]\n", rc, name);
 }
 
+// An editor's close question: 是 saves, 否 drops the changes, 取消 keeps the
+// editor open.
+void DlgSave() {
+  int answer = AfxMessageBox("表已修改，是否保存？", MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON1);
+  acutPrintf("dlg: save answer %d\n", answer);
+  if (answer == IDYES) acutPrintf("dlg: saved\n");
+}
+
 // The module's own string, and one of another module's string table.
 void DlgStrings() {
   CString own, other;
@@ -204,7 +212,8 @@ void addCommands() {
     const char* name;
     AcRxFunctionPtr fn;
   } const commands[] = {{"DLG_ASK", &DlgAsk},   {"DLG_STRICT", &DlgStrict}, {"DLG_HELLO", &DlgHello},
-                        {"DLG_OPEN", &DlgOpen}, {"DLG_NAME", &DlgName},     {"DLG_STRINGS", &DlgStrings}};
+                        {"DLG_OPEN", &DlgOpen}, {"DLG_NAME", &DlgName},     {"DLG_STRINGS", &DlgStrings},
+                        {"DLG_SAVE", &DlgSave}};
   for (const Entry& e : commands) stack->addCommand("TM_DIALOGS", e.name, e.name, ACRX_CMD_MODAL, e.fn);
 }
 

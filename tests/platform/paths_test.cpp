@@ -184,6 +184,35 @@ TEST(PathsWindowsForm, OfLinuxPaths) {
   EXPECT_EQ(platform::resolvePath(platform::toWindowsPath(tmp / "Mixed Case/file.TXT")), tmp / "Mixed Case/file.TXT");
 }
 
+// One folder by several spellings: Windows form on D: or Z:, upper case, a
+// trailing separator, "." and "..", a link to it, a path relative to the
+// current folder. Folders that are not there compare by their full paths.
+TEST_F(PathsTest, SamePathFindsOneFolderByAnySpelling) {
+  std::filesystem::create_directory_symlink(m_tmp / "drives/D/proj", m_tmp / "link");
+  ScopedCwd cwd(m_tmp / "drives/D");
+  const std::string proj = m_tmp / "drives/D/proj";
+  struct Case {
+    std::string a, b;
+    bool same;
+  };
+  const std::vector<Case> cases = {
+      {proj, "D:\\proj", true},
+      {proj, "D:\\PROJ\\", true},
+      {proj, "Z:" + backslashed(proj), true},
+      {proj, proj + "/./sub/..", true},
+      {proj, m_tmp / "link", true},
+      {proj, "proj/", true},
+      {proj + "/data/A.mdb", "D:\\Proj\\DATA\\a.MDB", true},
+      {proj, "D:\\proj\\sub", false},
+      {proj, "D:\\gone", false},
+      {"D:\\gone\\", "D:\\gone", true},
+      {"D:\\gone", "D:\\other", false},
+      {"", "", true},
+      {proj, "", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::samePath(c.a, c.b), c.same) << c.a << " | " << c.b;
+}
+
 TEST(PathsFullPath, WorkedOutWithoutTheDisk) {
   TempFolder tmp;
   ScopedCwd cwd(tmp.path());

@@ -16,6 +16,8 @@
 #include "TerrainDelaunay.h"
 #include "TerrainModel.h"
 #include "corvane/data/terrain_fixture.h"
+#include "fixtures/run_command.h"
+#include "platform/test_support.h"
 
 namespace {
 
@@ -363,6 +365,71 @@ TEST(MakeTerrainProgram, WritesTheModelOrNamesTheBadLine) {
   output = RunMakeTerrain("", status);
   EXPECT_NE(status, 0);
   EXPECT_NE(output.find("usage: make-terrain POINTS OUTDIR"), std::string::npos);
+}
+
+// A new model that does not fit on the disk: make-terrain wrote the four
+// files in place, so a full disk left an index of the new model's points over
+// the old model's point file. Now the old model stays whole, the program exits
+// with 1 and says so, and nothing of the new model is left in the folder. The
+// disk is made full by a file-size limit under each file of the new model in
+// turn: 400 points 250 m apart (Point.xyz 16,000 bytes), about 720 triangles
+// (TIN.tri about 20,000) and a grid of 48 x 48 cells (Grid.idx 36,864), over
+// the hand model's six points.
+TEST(MakeTerrainProgram, AWriteThatFailsLeavesTheOldModelWhole) {
+  ProjectFolder folder;
+  const std::string points = folder.root() + "/points.txt";
+  {
+    std::ofstream out(points);
+    for (int i = 0; i < 20; ++i)
+      for (int j = 0; j < 20; ++j)
+        out << 250.0 * i + (j % 3) * 0.7 << " " << 250.0 * j + (i % 5) * 0.3 << " " << 100 + i + j << "\n";
+  }
+  const char* files[4] = {"PtIndex.idx", "Point.xyz", "TIN.tri", "Grid.idx"};
+  struct Limit {
+    const char* fails;  // the file the limit stops
+    size_t bytes;
+  };
+  const Limit limits[] = {{"Point.xyz", 12000}, {"TIN.tri", 18000}, {"Grid.idx", 30000}};
+  for (const Limit& limit : limits) {
+    SCOPED_TRACE(limit.fails);
+    folder.WriteHand();
+    std::vector<std::vector<unsigned char>> before;
+    for (const char* f : files) before.push_back(folder.Read(f));
+    std::string output;
+    int status = 0;
+    {
+      testsupport::ScopedFileSizeLimit small(limit.bytes);
+      ASSERT_TRUE(small.ok());
+      status = fixtures::RunCommand(std::string(RAIL_BINARY_DIR) + "/bin/make-terrain " + points + " " +
+                                        folder.file("").string(),
+                                    &output);
+    }
+    EXPECT_EQ(status, 1) << output;
+    EXPECT_NE(output.find("the terrain model in " + folder.file("").string() + ": "), std::string::npos) << output;
+    EXPECT_NE(output.find(std::string("/PMAP/") + limit.fails +
+                          ": File too large; the files of the set are as they were"),
+              std::string::npos)
+        << output;
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(folder.Read(files[k]), before[k]) << files[k];
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(folder.file(""))) left.push_back(e.path().filename());
+    EXPECT_EQ(left.size(), 4u) << ::testing::PrintToString(left);
+    TerrainModel model;
+    ASSERT_TRUE(model.LoadFromFolder(folder.root().c_str()));
+    EXPECT_EQ(model.PointCount(), 6);
+  }
+  // With room on the disk the new model takes the old one's place.
+  std::string output;
+  EXPECT_EQ(fixtures::RunCommand(std::string(RAIL_BINARY_DIR) + "/bin/make-terrain " + points + " " +
+                                     folder.file("").string(),
+                                 &output),
+            0)
+      << output;
+  TerrainModel model;
+  ASSERT_TRUE(model.LoadFromFolder(folder.root().c_str()));
+  EXPECT_EQ(model.PointCount(), 400);
+  EXPECT_EQ(model.Rows(), 48);
+  EXPECT_EQ(model.Cols(), 48);
 }
 
 }  // namespace

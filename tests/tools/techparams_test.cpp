@@ -1,6 +1,7 @@
 // make-techparams: its command line, and the files it writes read back by the
 // system as a single-track and a double-track line.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <iterator>
@@ -9,6 +10,8 @@
 
 #include "ProjectFiles.h"
 #include "TechParamsChoice.h"
+#include "fixtures/run_command.h"
+#include "platform/test_support.h"
 #include "project/TechParams.h"
 #include "sample_support.h"
 
@@ -37,6 +40,9 @@ TEST(MakeTechParams, TakesItsChoicesFromTheCommandLine) {
       {{"--line", "double", "--speed", "160", "--spacing", "4.4", "--roadbed", "8.1", "--name", "长岭铁路", "f.dat"},
        2, 160, 8.1, 4.4, "长岭铁路", "f.dat"},
       {{"g.dat", "--line", "double"}, 2, 120, 7.7, 4.0, "", "g.dat"},
+      // The bounds of the widths themselves.
+      {{"--line", "double", "--roadbed", "1", "--spacing", "20", "f.dat"}, 2, 120, 1.0, 20.0, "", "f.dat"},
+      {{"--line", "double", "--roadbed", "50", "--spacing", "1", "f.dat"}, 2, 120, 50.0, 1.0, "", "f.dat"},
       // 11 Chinese characters fit with the NUL that ends them.
       {{"--line", "single", "--name", "一二三四五六七八九十一", "f.dat"}, 1, 120, 7.7, 4.0, "一二三四五六七八九十一",
        "f.dat"},
@@ -72,11 +78,26 @@ TEST(MakeTechParams, RefusesACommandLineItCannotTake) {
       {{"--line", "single", "--speed", "1001", "f.dat"},
        "--speed is a whole number of km/h from 1 to 1000, not \"1001\""},
       {{"--line", "single", "--roadbed", "-7.7", "f.dat"},
-       "--roadbed is a number of metres above 0 and at most 50, not \"-7.7\""},
+       "--roadbed is a number of metres from 1 to 50, not \"-7.7\""},
       {{"--line", "double", "--spacing", "nan", "f.dat"},
-       "--spacing is a number of metres above 0 and at most 20, not \"nan\""},
+       "--spacing is a number of metres from 1 to 20, not \"nan\""},
       {{"--line", "double", "--spacing", "4m", "f.dat"},
-       "--spacing is a number of metres above 0 and at most 20, not \"4m\""},
+       "--spacing is a number of metres from 1 to 20, not \"4m\""},
+      // The file holds a width as a 32-bit number: 1e-50 was stored as 0.0.
+      // No formation is narrower than a metre, nor two tracks nearer.
+      {{"--line", "single", "--roadbed", "1e-50", "f.dat"},
+       "--roadbed is a number of metres from 1 to 50, not \"1e-50\""},
+      {{"--line", "single", "--roadbed", "0", "f.dat"}, "--roadbed is a number of metres from 1 to 50, not \"0\""},
+      {{"--line", "single", "--roadbed", "0.5", "f.dat"},
+       "--roadbed is a number of metres from 1 to 50, not \"0.5\""},
+      {{"--line", "single", "--roadbed", "50.001", "f.dat"},
+       "--roadbed is a number of metres from 1 to 50, not \"50.001\""},
+      {{"--line", "single", "--roadbed", "1e400", "f.dat"},
+       "--roadbed is a number of metres from 1 to 50, not \"1e400\""},
+      {{"--line", "double", "--spacing", "1e-5", "f.dat"},
+       "--spacing is a number of metres from 1 to 20, not \"1e-5\""},
+      {{"--line", "double", "--spacing", "20.5", "f.dat"},
+       "--spacing is a number of metres from 1 to 20, not \"20.5\""},
       {{"--line", "single", "--name", "一二三四五六七八九十一二", "f.dat"},
        "--name \"一二三四五六七八九十一二\" is 24 GBK bytes; the file holds 23 (11 Chinese characters)"},
   };
@@ -148,6 +169,53 @@ TEST(MakeTechParams, ADoubleTrackLineNamedAsTheSampleIsTheSamplesFile) {
   const fs::path project = WriteProject({"--line", "double", "--name", "青山至柳河铁路"});
   EXPECT_EQ(FileBytes(project / "data" / "jishucanshu.dat"),
             FileBytes(SharedProject::Get().Folder() / "data" / "jishucanshu.dat"));
+}
+
+// The program on a device that refuses the write: it reported success and left
+// a 0-byte jishucanshu.dat on a full disk. Now it exits with 1 and a message,
+// and the file is as it was: a full disk (a file-size limit under the file's
+// 880 bytes) leaves the old file whole, and a device (/dev/full) is no file
+// of a project: it is refused and stays a device.
+TEST(MakeTechParams, AWriteThatFailsIsReportedAndLeavesTheFileAsItWas) {
+  const fs::path project = WriteProject({"--line", "single"});
+  const fs::path file = project / "data" / "jishucanshu.dat";
+  const std::string before = FileBytes(file);
+  ASSERT_EQ(before.size(), 880u);
+  const std::string program = std::string(RAIL_BINARY_DIR) + "/bin/make-techparams --line double ";
+  struct Refusal {
+    const char* what;
+    std::string target;
+    size_t limit;  // a file-size limit (0: none)
+    std::string message;
+  };
+  const Refusal cases[] = {
+      {"a full disk", file.string(), 500, "make-techparams: cannot write " + file.string() + ": File too large"},
+      {"a device", "/dev/full", 0, "make-techparams: cannot write /dev/full: it is no regular file"},
+  };
+  for (const Refusal& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string output;
+    int status = 0;
+    {
+      testsupport::ScopedFileSizeLimit small(c.limit);
+      ASSERT_TRUE(small.ok());
+      status = fixtures::RunCommand(program + c.target, &output);
+    }
+    EXPECT_EQ(status, 1) << output;
+    EXPECT_NE(output.find(c.message), std::string::npos) << output;
+    EXPECT_EQ(output.find("make-techparams: double-track line"), std::string::npos) << output;
+  }
+  EXPECT_EQ(FileBytes(file), before);
+  struct stat device {};
+  ASSERT_EQ(stat("/dev/full", &device), 0);
+  EXPECT_TRUE(S_ISCHR(device.st_mode));
+  // Nothing is left beside the file.
+  EXPECT_EQ(std::distance(fs::directory_iterator(project / "data"), fs::directory_iterator()), 1);
+  // The same write with room on the disk replaces it.
+  std::string output;
+  EXPECT_EQ(fixtures::RunCommand(program + file.string(), &output), 0) << output;
+  EXPECT_NE(FileBytes(file), before);
+  EXPECT_EQ(FileBytes(file).size(), 880u);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "crt/textfile.h"
 
@@ -109,9 +108,15 @@ bool WriteTechParamsFile(const std::string& linuxPath, const TechParamsData& dat
   if (!TechParamsBytes(data, bytes, error)) return false;
   if (length < bytes.size()) bytes.resize(length);
   if (!MakeParentFolder(linuxPath, error)) return false;
-  std::ofstream out(linuxPath, std::ios::binary | std::ios::trunc);
-  if (out) out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!out) return Fail(error, "cannot write " + linuxPath);
+  // Whole or not at all: the new content takes the old file's place only once
+  // it is on the disk, so a full disk leaves the old file as it was.
+  const std::string_view content(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (!platform::replaceFile(linuxPath.c_str(), content, true)) {
+    const int e = errno;
+    return Fail(error, "cannot write " + linuxPath + ": " +
+                           (e == EINVAL ? std::string("it is no regular file") : std::string(std::strerror(e))) +
+                           "; nothing was written");
+  }
   return true;
 }
 

@@ -58,8 +58,10 @@ bool Utf8ToGbk(const std::string& utf8, std::string& gbk, std::string* error = n
 bool TechParamsBytes(const TechParamsData& data, std::vector<unsigned char>& bytes, std::string* error = nullptr);
 
 // Writes jishucanshu.dat at `linuxPath` (folders are made); `length` below
-// 880 writes only the first bytes (a short file, for tests). False, with the
-// reason, when the file cannot be written.
+// 880 writes only the first bytes (a short file, for tests). The file is
+// replaced whole once the new content is on the disk (crt/textfile.h). False,
+// with the reason, when the file cannot be written (a full disk, a path that is
+// no regular file such as a device): the old file is then as it was.
 bool WriteTechParamsFile(const std::string& linuxPath, const TechParamsData& data, std::string* error = nullptr,
                          size_t length = kTechParamsFileSize);
 

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace techparams {
@@ -28,6 +29,26 @@ bool ReadNumber(const std::string& text, double& value) {
   char* end = nullptr;
   value = std::strtod(text.c_str(), &end);
   return end == text.c_str() + text.size() && std::isfinite(value);
+}
+
+// The widths a railway has: a track's formation at least a metre wide (no
+// track with its sleepers is narrower) and at most 50 m; two tracks from 1 to
+// 20 m apart. The file holds a width as a 32-bit number, which keeps any of
+// these to within 4 micrometres; below them it would keep a tiny width as 0
+// (1e-50) or as a denormal.
+constexpr double kWidthLeast = 1.0;
+constexpr double kRoadbedMost = 50.0;
+constexpr double kSpacingMost = 20.0;
+
+// A width in metres for `option`, within the bounds of a real line. False,
+// with the reason.
+bool ReadWidth(const std::string& option, const std::string& text, double most, double& metres,
+               std::string& error) {
+  if (ReadNumber(text, metres) && metres >= kWidthLeast && metres <= most) return true;
+  char bounds[64];
+  std::snprintf(bounds, sizeof bounds, "from %g to %g", kWidthLeast, most);
+  error = option + " is a number of metres " + bounds + ", not \"" + text + "\"";
+  return false;
 }
 
 }  // namespace
@@ -84,14 +105,9 @@ bool ParseArguments(const std::vector<std::string>& args, Choice& choice, std::s
       }
       choice.speed = static_cast<int>(speed);
     } else {
-      double metres = 0.0;
       const bool roadbed = arg == "--roadbed";
-      const double most = roadbed ? 50.0 : 20.0;
-      if (!ReadNumber(value, metres) || !(metres > 0.0) || metres > most) {
-        error = arg + " is a number of metres above 0 and at most " + std::to_string(static_cast<int>(most)) +
-                ", not \"" + value + "\"";
-        return false;
-      }
+      double metres = 0.0;
+      if (!ReadWidth(arg, value, roadbed ? kRoadbedMost : kSpacingMost, metres, error)) return false;
       (roadbed ? choice.roadbed : choice.spacing) = metres;
     }
   }

@@ -12,9 +12,9 @@
 //            ("双线"), whose second track the scheme's 左线/右线 tables lay out
 // --name     the line's name (at most 23 GBK bytes: 11 Chinese characters)
 // --speed    the design speed in km/h (1 to 1000; default 120)
-// --roadbed  the formation width of one track in metres (default 7.7)
+// --roadbed  the formation width of one track in metres (1 to 50; default 7.7)
 // --spacing  the spacing of the two tracks of a double line in metres
-//            (default 4.0)
+//            (1 to 20; default 4.0)
 //
 // The fields: the line kind (1 single, 2 double), the speed and the name; the
 // track spacing as the reference value; the single-line values the formation

@@ -1,5 +1,6 @@
 // make-techparams --line single|double [options] FILE: writes the technical
 // parameters of a project of one's own (TechParamsChoice.h says which).
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -12,6 +13,9 @@ int main(int argc, char** argv) {
     std::fputs(techparams::UsageText(), stdout);
     return 0;
   }
+  // A file-size limit makes the write fail, which is reported, rather than end
+  // the program.
+  std::signal(SIGXFSZ, SIG_IGN);
   techparams::Choice choice;
   std::string error;
   if (!techparams::ParseArguments(args, choice, error)) {

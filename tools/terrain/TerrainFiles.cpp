@@ -10,6 +10,8 @@
 #include <numeric>
 #include <tuple>
 
+#include "crt/textfile.h"
+
 namespace terrain {
 namespace {
 
@@ -46,19 +48,6 @@ void PutDouble(std::vector<unsigned char>& out, double v) {
   uint64_t u = 0;
   std::memcpy(&u, &v, sizeof u);
   for (int i = 0; i < 8; ++i) out.push_back(static_cast<unsigned char>(u >> (8 * i)));
-}
-
-bool WriteFile(const std::filesystem::path& path, const void* data, size_t size,
-               std::string& error) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) {
-    error = path.string() + ": cannot be written (" + std::strerror(errno) + ")";
-    return false;
-  }
-  bool ok = std::fwrite(data, 1, size, f) == size;
-  ok = std::fclose(f) == 0 && ok;
-  if (!ok) error = path.string() + ": writing failed";
-  return ok;
 }
 
 // Neighbours across the edge opposite each vertex, from the shared edges.
@@ -254,42 +243,59 @@ bool WriteTerrainFiles(const std::string& folder, const std::vector<SurveyPoint>
     }
   }
 
-  std::filesystem::path dir(folder);
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-
   char index[200];
   int len = std::snprintf(index, sizeof index, "%zu\r\n%.17g %.17g %.17g %.17g\r\n", n, xmin, ymin,
                           xmax, ymax);
-  if (!WriteFile(dir / "PtIndex.idx", index, static_cast<size_t>(len), error)) return false;
 
-  std::vector<unsigned char> bytes;
-  bytes.reserve(n * 40);
+  std::vector<unsigned char> pointBytes;
+  pointBytes.reserve(n * 40);
   for (size_t i = 0; i < n; ++i) {
-    PutDouble(bytes, points[i].x);
-    PutDouble(bytes, points[i].y);
-    PutDouble(bytes, points[i].z);
-    PutInt(bytes, pointTriangle[i]);
-    for (int k = 0; k < 3; ++k) PutInt(bytes, 0);
+    PutDouble(pointBytes, points[i].x);
+    PutDouble(pointBytes, points[i].y);
+    PutDouble(pointBytes, points[i].z);
+    PutInt(pointBytes, pointTriangle[i]);
+    for (int k = 0; k < 3; ++k) PutInt(pointBytes, 0);
   }
-  if (!WriteFile(dir / "Point.xyz", bytes.data(), bytes.size(), error)) return false;
 
-  bytes.clear();
-  bytes.reserve(triangles.size() * 28);
+  std::vector<unsigned char> triangleBytes;
+  triangleBytes.reserve(triangles.size() * 28);
   for (size_t t = 0; t < triangles.size(); ++t) {
-    for (int32_t v : triangles[t].vertex) PutInt(bytes, v);
-    for (int k = 0; k < 3; ++k) PutInt(bytes, neighbours[t * 3 + k]);
-    PutInt(bytes, triangles[t].flags);
+    for (int32_t v : triangles[t].vertex) PutInt(triangleBytes, v);
+    for (int k = 0; k < 3; ++k) PutInt(triangleBytes, neighbours[t * 3 + k]);
+    PutInt(triangleBytes, triangles[t].flags);
   }
-  if (!WriteFile(dir / "TIN.tri", bytes.data(), bytes.size(), error)) return false;
 
-  bytes.clear();
-  bytes.reserve(grid.size() * 16);
+  std::vector<unsigned char> gridBytes;
+  gridBytes.reserve(grid.size() * 16);
   for (int32_t p : grid) {
-    PutInt(bytes, p);
-    for (int k = 0; k < 3; ++k) PutInt(bytes, 0);
+    PutInt(gridBytes, p);
+    for (int k = 0; k < 3; ++k) PutInt(gridBytes, 0);
   }
-  if (!WriteFile(dir / "Grid.idx", bytes.data(), bytes.size(), error)) return false;
+
+  const std::filesystem::path dir(folder);
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec) {
+    error = dir.string() + ": the folder cannot be made (" + ec.message() + ")";
+    return false;
+  }
+  auto bytesOf = [](const std::vector<unsigned char>& bytes) {
+    return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  };
+  // The four files are one model: they replace the old model's together, or
+  // none does. The index goes last: a reader that finds the new index finds
+  // the new files it counts.
+  const std::vector<platform::FileContent> model = {
+      {(dir / "Point.xyz").string(), bytesOf(pointBytes)},
+      {(dir / "TIN.tri").string(), bytesOf(triangleBytes)},
+      {(dir / "Grid.idx").string(), bytesOf(gridBytes)},
+      {(dir / "PtIndex.idx").string(), std::string_view(index, static_cast<size_t>(len))},
+  };
+  std::string why;
+  if (!platform::replaceFiles(model, why)) {
+    error = "the terrain model in " + dir.string() + ": " + why;
+    return false;
+  }
 
   if (summary) *summary = {static_cast<int>(n), static_cast<int>(triangles.size()), rows, cols};
   return true;

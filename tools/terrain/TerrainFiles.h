@@ -65,6 +65,9 @@ std::vector<std::string> DropDuplicatePoints(std::vector<SurveyPoint>& points);
 // triangles over them. Triangles given clockwise are turned; a flat triangle,
 // an index out of range, or an edge shared by more than two triangles (or by
 // two overlapping ones) is refused with a message and nothing is written.
+// The four files replace a model already in the folder as one set (the
+// platform's replaceFiles, PtIndex.idx last): a write that fails (a full
+// disk) leaves the old model whole, and the message says so.
 bool WriteTerrainFiles(const std::string& folder, const std::vector<SurveyPoint>& points,
                        std::vector<TinTriangle> triangles, TerrainSummary* summary,
                        std::string& error);

@@ -1,6 +1,9 @@
 // make-terrain POINTS OUTDIR: triangulates surveyed points ("x y z" a line, x
 // north and y east) and writes the terrain model files PtIndex.idx, Point.xyz,
-// TIN.tri and Grid.idx into OUTDIR (a project's PMAP folder).
+// TIN.tri and Grid.idx into OUTDIR (a project's PMAP folder). A model already
+// there is replaced as a whole or, when the files cannot be written, left as
+// it was (exit status 1).
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -12,6 +15,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: make-terrain POINTS OUTDIR\n");
     return 2;
   }
+  // A file-size limit makes a write fail, which is reported, rather than end
+  // the program.
+  std::signal(SIGXFSZ, SIG_IGN);
   terrain::TerrainSummary summary;
   std::vector<std::string> notes;
   std::string error;

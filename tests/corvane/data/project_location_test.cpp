@@ -7,6 +7,7 @@
 
 #include "crt/paths.h"
 #include "fixtures/project_fixture.h"
+#include "platform/test_support.h"
 #include "project/ModulePath.h"
 #include "project/ProjectLocation.h"
 #include "win/transcript.h"
@@ -175,5 +176,60 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"MissingProjectFolder", true, nullptr, false, false, "", kNoScheme, true},
                       FailureCase{"EmptyProjectFile", true, nullptr, true, true, "  \n", kNoScheme, true}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+// The folder the program runs in and the project workdir names. Run in a
+// project of its own (a folder holding `project` and `data`) while workdir
+// names another, CALTWB and CALHDMDMX wrote workdir's project while the plan
+// was saved where the user was. Now such a command stops with a message
+// naming both; a folder that is no project, or the same project by another
+// spelling (a link, a trailing separator, upper case, "."), runs as before.
+TEST_F(ReadProjectAndSchemeTest, AProjectFolderThatIsNotTheOneRunInIsRefused) {
+  for (const char* folder : {"Proj/data", "Other/data", "Plain", "Half", "Nav/DATA"})
+    std::filesystem::create_directories(m_projects.linuxPath(folder));
+  fixtures::writeProjectFile(m_projects.linuxPath("Proj"), "S1");
+  fixtures::writeProjectFile(m_projects.linuxPath("Other"), "S2");
+  fixtures::writeProjectFile(m_projects.linuxPath("Half"), "S3");
+  fixtures::writeProjectFile(m_projects.linuxPath("Nav"), "S4", "PROJECT");
+  std::filesystem::create_directory_symlink(m_projects.linuxPath("Proj"), m_projects.linuxPath("Link"));
+  std::string upper = m_projects.windowsPath("Proj");
+  for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  struct Case {
+    const char* what;
+    const char* runIn;
+    std::string workdir;
+    bool runs;
+  };
+  const Case cases[] = {
+      {"a folder that is no project", "Plain", m_projects.windowsPath("Proj"), true},
+      {"a project file without data", "Half", m_projects.windowsPath("Proj"), true},
+      {"the project itself", "Proj", m_projects.windowsPath("Proj"), true},
+      {"a trailing separator", "Proj", m_projects.windowsPath("Proj\\"), true},
+      {"upper case, as the navigator reads workdir", "Proj", upper, true},
+      {"the Linux path with a dot", "Proj", m_projects.linuxPath("Proj") + "/./", true},
+      {"a link to the project", "Proj", m_projects.linuxPath("Link"), true},
+      {"another project", "Other", m_projects.windowsPath("Proj"), false},
+      {"another project the navigator wrote", "Nav", m_projects.windowsPath("Proj"), false},
+      {"a project and a workdir naming no folder", "Proj", m_projects.windowsPath("Gone"), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fixtures::writeWorkdir(installDir(), c.workdir);
+    testsupport::ScopedCwd here(m_projects.linuxPath(c.runIn));
+    const std::string physical = std::filesystem::current_path().string();
+    g_ProjectFolder = "unset";
+    platform::TranscriptCapture capture;
+    EXPECT_EQ(ReadProjectAndScheme(), c.runs ? 1 : 0);
+    EXPECT_EQ(WorkingFolderAllowsProject(c.workdir.c_str()), c.runs);
+    if (c.runs) {
+      EXPECT_EQ(MessageCount(capture), 0u) << capture.text();
+      EXPECT_EQ(g_ProjectFolder, CString(c.workdir.c_str()));
+    } else {
+      EXPECT_EQ(MessageCount(capture), 2u) << capture.text();
+      EXPECT_TRUE(capture.contains("当前文件夹" + physical + "是另一个项目，不是workdir指定的项目" + c.workdir))
+          << capture.text();
+      EXPECT_EQ(g_ProjectFolder, CString());
+    }
+  }
+}
 
 }  // namespace

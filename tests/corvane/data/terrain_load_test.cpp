@@ -24,17 +24,20 @@ using terrain_test::PointZAt;
 using terrain_test::ProjectFolder;
 using terrain_test::VertexAt;
 
-// Loads a model that must be refused; checks the message names `file` and that
-// the model reports the substitute elevation with nothing left open.
-void ExpectRefused(const ProjectFolder& folder, const std::string& file, const std::string& text) {
+// Loads a model that must be refused; checks the message names `file` (or,
+// `inFolder`, some file of the model's folder) and that the model reports the
+// substitute elevation with nothing left open.
+void ExpectRefused(const ProjectFolder& folder, const std::string& file, const std::string& text,
+                   bool inFolder = false) {
   TerrainModel model;
   model.SetSubstituteElevation(77.5);
   int before = OpenDescriptors();
   platform::TranscriptCapture transcript;
   EXPECT_FALSE(model.LoadFromFolder(folder.root().c_str()));
   EXPECT_TRUE(transcript.contains(text)) << transcript.text();
-  if (!file.empty()) {
-    EXPECT_TRUE(transcript.contains("\\PMAP\\" + file)) << transcript.text();
+  if (!file.empty() || inFolder) {
+    EXPECT_TRUE(transcript.contains((inFolder ? folder.root() : std::string()) + "\\PMAP\\" + file))
+        << transcript.text();
   }
   EXPECT_FALSE(model.IsLoaded());
   EXPECT_FALSE(model.ModelPresent());
@@ -137,6 +140,53 @@ TEST(TerrainLoad, DamagedFiles) {
     folder.WriteHand();
     c.damage(folder);
     ExpectRefused(folder, c.file, "已损坏");
+  }
+}
+
+// The four files of two models in one folder (a model replaced file by file,
+// the writer stopped half way): every mixture is refused, naming the folder,
+// and none is loaded as a model. The second model is a 300 m square of two
+// triangles: 4 points (the hand model has 6) and a grid of 4 x 4 cells (the
+// hand model's is 9 x 3), so each file disagrees with the other model's.
+TEST(TerrainLoad, FilesOfTwoModelsAreRefused) {
+  ProjectFolder hand("_hand");
+  hand.WriteHand();
+  ProjectFolder square("_square");
+  std::vector<terrain::TinTriangle> halves(2);
+  const int32_t corners[2][3] = {{0, 1, 2}, {0, 2, 3}};
+  for (int t = 0; t < 2; ++t)
+    for (int k = 0; k < 3; ++k) halves[t].vertex[k] = corners[t][k];
+  square.Write({{0, 0, 50, 0}, {300, 0, 60, 0}, {300, 300, 70, 0}, {0, 300, 60, 0}}, halves);
+  const char* files[4] = {"PtIndex.idx", "Point.xyz", "TIN.tri", "Grid.idx"};
+  // Bit k of `mix` set: file k comes from the square.
+  for (int mix = 1; mix < 15; ++mix) {
+    std::string taken;
+    for (int k = 0; k < 4; ++k) taken += std::string(files[k]) + ((mix >> k) & 1 ? " of the square " : " of the hand ");
+    SCOPED_TRACE(taken);
+    ProjectFolder folder;
+    for (int k = 0; k < 4; ++k) folder.Replace(files[k], ((mix >> k) & 1 ? square : hand).Read(files[k]));
+    ExpectRefused(folder, "", "已损坏", true);
+  }
+  // A point file that holds more points than the index counts is another
+  // model's too, and so is a grid with more cells than the index's extent
+  // gives (the hand model: 6 points of 40 bytes, 9 x 3 cells of 16).
+  struct Longer {
+    const char* file;
+    size_t extra;
+    const char* reason;
+  };
+  const Longer longer[] = {
+      {"Point.xyz", 40, "点数6与文件长度280不符，数模的四个文件不是同一个数模的"},
+      {"Grid.idx", 16, "文件长度448与9行3列的格网不符，数模的四个文件不是同一个数模的"},
+  };
+  for (const Longer& c : longer) {
+    SCOPED_TRACE(c.file);
+    ProjectFolder folder("_longer");
+    folder.WriteHand();
+    std::vector<unsigned char> bytes = folder.Read(c.file);
+    bytes.resize(bytes.size() + c.extra, 0xFF);
+    folder.Replace(c.file, bytes);
+    ExpectRefused(folder, c.file, c.reason);
   }
 }
 
