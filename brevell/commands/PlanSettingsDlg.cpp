@@ -139,7 +139,7 @@ BOOL CPlanSettingsDlg::OnInitDialog() {
   if (!m_workdir.IsEmpty() && !WorkingFolderAllowsProject(m_workdir)) {
     m_workdir.Empty();
     const BOOL shown = CDialog::OnInitDialog();
-    PostMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    EndDialog(IDCANCEL);
     return shown;
   }
   if (FirstWordOf(m_workdir + "\\project", m_scheme)) {

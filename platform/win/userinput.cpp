@@ -956,14 +956,15 @@ INT_PTR runModalDialog(HWND dialog) {
   Window* w = find(dialog);
   if (!w || !w->dialog) return -1;
   ++w->dialog->modalDepth;
-  w->dialog->ended = false;
-  ShowWindow(dialog, SW_SHOWNORMAL);
   ModalAnswers answers(dialog);
   auto done = [dialog] {
     Window* x = find(dialog);
     return !x || !x->dialog || x->dialog->ended;
   };
-  bool ended = runModalLoop(done, [&] { return answers.idle(); });
+  // A dialog that ended itself while it was made (EndDialog in its
+  // WM_INITDIALOG) is never shown and takes no input: its result stands.
+  if (!done()) ShowWindow(dialog, SW_SHOWNORMAL);
+  bool ended = done() || runModalLoop(done, [&] { return answers.idle(); });
   if (!ended && IsWindow(dialog)) {
     transcriptLine("[" + captionOf(dialog) + "] [closed: Cancel did not close it]");
     EndDialog(dialog, IDCANCEL);

@@ -213,6 +213,30 @@ TEST_F(Words, InitialisationThatSetsTheFocusItselfStillOpensTheDialog) {
   EXPECT_EQ(dlg.m_focusAtCancel, kCount);  // not moved to the first control
 }
 
+// A dialog that refuses to open: it ends itself while it is made.
+class CRefusingDlg : public CLogDlg {
+ public:
+  BOOL OnInitDialog() override {
+    CLogDlg::OnInitDialog();
+    EndDialog(IDABORT);
+    return TRUE;
+  }
+};
+
+TEST_F(Words, ADialogEndedInItsInitialisationReturnsItsResultUnshown) {
+  const std::string before = platform::runError();
+  CRefusingDlg dlg;
+  EXPECT_EQ(dlg.DoModal(), IDABORT);
+  EXPECT_EQ(platform::runError(), before);  // no answer was missing: it asked nothing
+  EXPECT_EQ(platform::windowCount(), 0u);
+  // An answer written for it is never taken: it answers no question of this dialog.
+  CRefusingDlg again;
+  platform::queueAnswer("700", "IDOK", "s.scr:2");
+  EXPECT_EQ(again.DoModal(), IDABORT);
+  EXPECT_EQ(platform::pendingAnswers(), 1u);
+  platform::clearAnswers();
+}
+
 // A dialog that destroys itself from inside its modal loop.
 class CVanishingDlg : public CLogDlg {
  public:
