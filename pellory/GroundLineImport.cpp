@@ -9,14 +9,18 @@
 // side. Line ends carry no meaning. The file is read completely before the
 // record list changes: a file outside this layout (a station that is no
 // chainage text, a number that is no finite number, a rock type that is none
-// of the six, more layers than a station holds, no station at all) is refused
-// with a message naming it and the place, and the list, the station list and
-// the line names stay as they were.
+// of the six, a station without a layer or with more layers than a station
+// holds, no station at all, a token with a NUL byte in it) is refused with a
+// message naming it and the place, and the list, the station list and the
+// line names stay as they were. So is a file of another line kind than the
+// current one (a detour's file while 基线 is chosen): 存入数据库 stores into
+// the tables of the current line kind.
 
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "GroundLineInput.h"
@@ -68,6 +72,15 @@ class TokenReader {
   int m_count = 0;
 };
 
+// A token as a message shows it: a NUL byte as "\0".
+std::string Shown(const std::string& token) {
+  std::string shown;
+  for (char c : token) shown += c == '\0' ? std::string("\\0") : std::string(1, c);
+  return shown;
+}
+
+bool HasNul(const std::string& token) { return token.find('\0') != std::string::npos; }
+
 // Why a file is refused.
 struct ImportError {
   bool failed = false;
@@ -86,14 +99,16 @@ class Importer {
       Fail("文件在读%s时结束, 缺少结束标记999", what);
     return false;
   }
+  // A number is the whole token: one with a NUL byte inside is no number,
+  // whatever the digits before it.
   bool Number(double& value, const char* what) {
     std::string token;
     if (!Token(token, what)) return false;
     char* end = nullptr;
     errno = 0;
     value = std::strtod(token.c_str(), &end);
-    if (end == token.c_str() || *end != '\0' || !std::isfinite(value)) {
-      Fail("第%d个词\"%s\"不是数(%s)", m_tokens.Count(), token.c_str(), what);
+    if (end == token.c_str() || end != token.c_str() + token.size() || !std::isfinite(value)) {
+      Fail("第%d个词\"%s\"不是数(%s)", m_tokens.Count(), Shown(token).c_str(), what);
       return false;
     }
     return true;
@@ -104,8 +119,9 @@ class Importer {
     char* end = nullptr;
     errno = 0;
     const long v = std::strtol(token.c_str(), &end, 10);
-    if (end == token.c_str() || *end != '\0' || errno == ERANGE || v < -2147483647L || v > 2147483647L) {
-      Fail("第%d个词\"%s\"不是整数(%s)", m_tokens.Count(), token.c_str(), what);
+    if (end == token.c_str() || end != token.c_str() + token.size() || errno == ERANGE || v < -2147483647L ||
+        v > 2147483647L) {
+      Fail("第%d个词\"%s\"不是整数(%s)", m_tokens.Count(), Shown(token).c_str(), what);
       return false;
     }
     value = static_cast<int>(v);
@@ -142,6 +158,23 @@ class Importer {
   ImportError& m_error;
 };
 
+// The line kind a file's line name belongs to: 基线 the base line,
+// "左线…" a left detour, "右线…" a right detour; -1 for any other name.
+int LineKindOfName(const CString& name) {
+  if (name == "基线") return GroundLineInput::kBaseLine;
+  if (name.Left(static_cast<int>(std::strlen("左线"))) == "左线") return GroundLineInput::kLeftDetour;
+  if (name.Left(static_cast<int>(std::strlen("右线"))) == "右线") return GroundLineInput::kRightDetour;
+  return -1;
+}
+
+const char* LineKindName(int kind) {
+  switch (kind) {
+    case GroundLineInput::kLeftDetour: return "左绕行段";
+    case GroundLineInput::kRightDetour: return "右绕行段";
+    default: return "基线";
+  }
+}
+
 // Overwrites the pair of the same station (prefix and chainage within the
 // station tolerance) and layer, whatever its detour text, or appends the pair.
 void StorePair(EarthLineList& list, const earthline& left, const earthline& right) {
@@ -165,13 +198,18 @@ bool ReadStations(Importer& in, const CString& detour, EarthLineList& records, i
     double elevation = 0.0;
     int layerCount = 0;
     earthline head;
-    if (!ReadStationText(station.c_str(), head.prefix, head.chainage)) {
-      in.Fail("第%d个词\"%s\"不是桩号(如DK12+345.00)", in.TokenCount(), station.c_str());
+    if (HasNul(station) || !ReadStationText(station.c_str(), head.prefix, head.chainage)) {
+      in.Fail("第%d个词\"%s\"不是桩号(如DK12+345.00)", in.TokenCount(), Shown(station).c_str());
       return false;
     }
-    if (!in.Number(elevation, "中桩高程") || !in.Integer(layerCount, "层数")) return false;
-    if (layerCount < 0 || layerCount > kLayersMax) {
-      in.Fail("桩号%s的层数%d不在0到%d之间", station.c_str(), layerCount, kLayersMax);
+    const CString elevationWhat = CString("桩号") + station.c_str() + "的中桩高程";
+    const CString layersWhat = CString("桩号") + station.c_str() + "的层数";
+    if (!in.Number(elevation, elevationWhat.GetString()) || !in.Integer(layerCount, layersWhat.GetString()))
+      return false;
+    // A station without a layer has no ground line: imported, its store
+    // would empty the line's tables of it.
+    if (layerCount < 1 || layerCount > kLayersMax) {
+      in.Fail("桩号%s的层数%d不在1到%d之间", station.c_str(), layerCount, kLayersMax);
       return false;
     }
     head.detourNumber = detour;
@@ -180,7 +218,9 @@ bool ReadStations(Importer& in, const CString& detour, EarthLineList& records, i
     for (int l = 0; l < layerCount; ++l) {
       earthline left = head;
       left.layer = l;
-      if (!in.Integer(left.rockType, "岩层性质")) return false;
+      CString rockWhat;
+      rockWhat.Format("桩号%s第%d层的岩层性质", station.c_str(), l);
+      if (!in.Integer(left.rockType, rockWhat.GetString())) return false;
       if (!IsKnownRockType(left.rockType)) {
         in.Fail("桩号%s第%d层的岩层性质%d不是已知的岩性(%d到%d)", station.c_str(), l, left.rockType, kRockTypeFirst,
                 kRockTypeLast);
@@ -228,12 +268,16 @@ void GroundLineInput::OnImportText() {
       if (known == lineName) newLine = false;
     }
     int number = 0;
-    if (lineName == "基线") {
-      detour.Empty();
-    } else if (DetourNumberOfLabel(lineName, number)) {
+    const int kind = LineKindOfName(lineName);
+    if (HasNul(nameToken) || kind < 0 || (kind != kBaseLine && !DetourNumberOfLabel(lineName, number))) {
+      in.Fail("线路名\"%s\"既不是基线也不是绕行段名(如\"左线第1绕行段\")", Shown(nameToken).c_str());
+    } else if (kind != lineKind) {
+      // The store writes the tables of the current line kind: a file of
+      // another kind would replace that line's rows by its own.
+      in.Fail("线路名\"%s\"是%s的线路, 而当前线路是%s, 请先选择%s", lineName.GetString(), LineKindName(kind),
+              LineKindName(lineKind), LineKindName(kind));
+    } else if (kind != kBaseLine) {
       detour = DetourText(number);
-    } else {
-      in.Fail("线路名\"%s\"既不是基线也不是绕行段名(如\"左线第1绕行段\")", lineName.GetString());
     }
   }
   if (!error.failed) {
@@ -256,6 +300,12 @@ void GroundLineInput::OnImportText() {
     lineNameSelection = 0;
     lineNameText = lineName;
     ++importedLines;
+    // The file's records stand for the rows of its line from now on: a store
+    // replaces those rows as they are now, and no others, unless the line is
+    // the one loaded already.
+    CString table, filter;
+    if (TableOfLine(lineKind, lineName, table, filter) && !db.loaded.Holds("用户" + table, table, filter))
+      db.TakeLineState(dbPath, "用户" + table, table, filter);
   }
   SortPairs(records, 0.001);
   SetRecords(records);

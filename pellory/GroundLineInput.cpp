@@ -12,6 +12,8 @@
 #include "PointForms.h"
 #include "RecordChecks.h"
 #include "RecordPairs.h"
+#include "RockLayerRows.h"
+#include "ado/TableState.h"
 #include "arx/edoutput.h"
 #include "geometry/GeoFunctions.h"
 #include "mfc/app.h"
@@ -35,6 +37,13 @@ const LineTables kLineTables[] = {
 };
 
 const LineTables& TablesOf(int kind) { return kLineTables[std::clamp(kind, 0, 2)]; }
+
+// The line kind whose design table is `table` (the base line for any other name).
+int KindOfDesignTable(const CString& table) {
+  for (int kind = 0; kind < 3; ++kind)
+    if (table == kLineTables[kind].design) return kind;
+  return GroundLineInput::kBaseLine;
+}
 
 CString Trimmed(const CString& text) {
   CString t = text;
@@ -120,8 +129,14 @@ void GroundLineInput::SetRecords(const EarthLineList& records) {
 
 void GroundLineInput::ReadLine(int kind, const CString& filter) {
   const LineTables& tables = TablesOf(kind);
-  db.ReadGroundLineTables(dbPath, tables.user, filter);
+  db.LoadLine(dbPath, tables.user, tables.design, filter);
   MakePairs(db.rockLayers);
+  // The rows hold the centre points the store put in front: the records
+  // are as entered again, so that a store without an edit stores the same.
+  EarthLineList design;
+  design.Append(db.designRows);
+  MakePairs(design);
+  RemoveCentrePoints(db.rockLayers, &design);
   db.rockLayerCount = static_cast<int>(db.rockLayers.GetSize());
   if (db.rockLayers.GetSize() == 0 && db.ReadGroundLineTables(dbPath, tables.ground, filter) == 1)
     MergeGroundLineRecords();
@@ -461,8 +476,8 @@ bool GroundLineInput::WriteLineTables(const CString& table, const CString& filte
   // The user table: the records as entered. The table writer puts a ground
   // line's centre point (0, 0) in front of a side whose first point lies off
   // the centre: a height difference. Entered as elevations, the user table
-  // gets it as the centre elevation instead, so that the rows read back
-  // convert like the other points.
+  // gets it as the centre elevation instead, in the form of the points
+  // after it (RemoveCentrePoints takes either off when the line is read).
   EarthLineList user;
   user.Append(entered);
   if (elevationType == kElevation) {
@@ -493,15 +508,27 @@ bool GroundLineInput::WriteLineTables(const CString& table, const CString& filte
   bool fit = db.CheckRockLayerValues(userTable);
   SetRecords(design);
   fit = fit && db.CheckRockLayerValues(table);
-  bool written = false;
-  if (fit) {
-    SetRecords(user);
-    written = db.WriteRockLayerTable(dbPath, userTable, filter) == 1;
-    SetRecords(design);
-    written = written && db.WriteRockLayerTable(dbPath, table, filter) == 1;
-  }
   SetRecords(entered);
-  return written;
+  if (!fit) return false;
+
+  // Both tables in one transaction, over the rows this palette loaded.
+  CString stale;
+  const LineStore stored = db.StoreLine(dbPath, userTable, table, filter, user, design, stale);
+  if (stored == LineStore::kChanged || stored == LineStore::kNotLoaded) OfferToReload(stored, stale, table, filter);
+  return stored == LineStore::kWritten;
+}
+
+void GroundLineInput::OfferToReload(LineStore why, const CString& staleTable, const CString& designTable,
+                                    const CString& filter) {
+  CString text = why == LineStore::kChanged
+                     ? TableChangedText(staleTable)
+                     : "表“" + staleTable + "”中已有本线路的记录, 而本面板没有载入它们, 本次没有写入任何数据。";
+  text += "\n是否重新载入本线路的记录?(选“否”则保留面板中的记录)";
+  if (AfxMessageBox(text, MB_YESNO) != IDYES) return;
+  // Loaded again as 选择数据库 loads the line: the records typed since are given up.
+  ReadLine(KindOfDesignTable(designTable), filter);
+  ResetLeftGrid(kGridRows);
+  ResetRightGrid(kGridRows);
 }
 
 bool GroundLineInput::OnWriteDatabase() {

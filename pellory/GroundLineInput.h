@@ -98,10 +98,13 @@ class GroundLineInput {
   // Adds the ground-line list (db.groundLines) to the record list, in pairs,
   // skipping a station and layer the list already has.
   void MergeGroundLineRecords();
-  // Sorts the pairs, writes "用户" + table as entered and table converted.
-  // True when both were written; false, after a message, when a record's
-  // values are refused (neither table touched) or a table cannot be written.
-  // The record list stays as entered either way.
+  // Sorts the pairs, writes "用户" + table as entered and table converted,
+  // both in one transaction and only over the rows the palette loaded (or,
+  // for a line it never loaded, where there are none). True when both were
+  // written; false, after a message, when a record's values are refused, a
+  // table cannot be written (neither table touched) or another program
+  // changed the rows since they were loaded (then the palette offers to load
+  // them again). The record list stays as entered unless loaded again.
   bool WriteLineTables(const CString& table, const CString& filter);
   // "左线第<i>绕行段<附注>" (side −1) or "右线第…" (+1) from `table`; empty when
   // the query gives nothing.
@@ -164,6 +167,11 @@ class GroundLineInput {
   // Reads the user table of `kind` (ground-line table merged when it gives
   // nothing) for the detour filter, and rebuilds the station list.
   void ReadLine(int kind, const CString& filter);
+  // After a store refused because the line's rows were changed by another
+  // program (or hold rows never loaded): says so, naming the table, and on
+  // Yes reads the line of `designTable` and `filter` again as 选择数据库
+  // does; on No the records stay as they are.
+  void OfferToReload(LineStore why, const CString& staleTable, const CString& designTable, const CString& filter);
   // Offers to save the line being left ("是否保存<name>?"). True when the
   // switch may go on: no line name, the answer No, or the line written.
   // False when the save was asked for and did not happen: the caller keeps

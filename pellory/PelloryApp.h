@@ -2,13 +2,18 @@
 // CPelloryApp: the application object of the ground-line input module. It
 // answers the host's messages 0 to 15 as AcRxArxApp does (start-up registers
 // the command table, drawings define the LISP functions) and, at unload,
-// closes the palettes HDMDMX made. The module's tables:
+// closes the palettes HDMDMX made. Its start-up first runs the module's
+// library entry (DllMain: the extension-library start-up of ArxStartup.h,
+// which the loader of this platform does not call itself), which sets the
+// object's module instance; its unload ends with the library entry's detach.
+// The module's tables:
 //   command  group "Pellory", "HDMDMX" (global and local name), transparent,
 //            OnCmdHDMDMX: opens a new ground-line palette;
 //   LISP     "hdmdmx", LispHdmdmx: does nothing and returns.
 // pellory_entry.cpp puts the two entries into the module's tables and passes
 // the host's messages to GetPelloryApp().
 
+#include "arx/ArxStartup.h"
 #include "arx/arxapp.h"
 
 class CPelloryApp : public AcRxArxApp {
@@ -19,6 +24,13 @@ class CPelloryApp : public AcRxArxApp {
 };
 
 CPelloryApp& GetPelloryApp();
+
+// The library entry: on attach the module instance goes into the
+// application object and the module starts as an extension library (once
+// until detached) with the host's user-interface library; on detach the
+// extension library ends.
+BOOL DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved);
+const ExtensionModuleState& PelloryExtensionModule();
 
 void OnCmdHDMDMX();
 int LispHdmdmx();

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "RecordPairs.h"
+
 namespace {
 
 bool HasLeft(const earthline& r) { return r.leftCount > 0; }
@@ -114,4 +116,106 @@ std::vector<RockLayerRow> BuildRockLayerRows(const earthline* records, int count
     AddRow(rows, right.record != nullptr ? right : present, false, rightPoints, centreHeight);
   }
   return rows;
+}
+
+namespace {
+
+// The points of a record's side as a row holds them.
+struct RowSide {
+  earthline* record;
+  bool left;
+  int Count() const { return std::clamp(left ? record->leftCount : record->rightCount, 0, kEarthPointsMax); }
+  EarthPoint* Points() const { return left ? record->left : record->right; }
+  bool StartsAtCentre() const { return Count() > 0 && Points()[0].distance == 0.0; }
+  // The first point may be a centre point the writer put in front: it lies
+  // on the centre line, and the point after it (if any) does not.
+  bool MayHaveCentrePoint() const { return StartsAtCentre() && (Count() == 1 || Points()[1].distance != 0.0); }
+  bool CentreOnly() const { return Count() == 1 && StartsAtCentre(); }
+  double FirstHeight() const { return Points()[0].height; }
+  void DropFirst() {
+    const int n = Count();
+    std::copy(Points() + 1, Points() + n, Points());
+    Points()[n - 1] = EarthPoint{};
+    (left ? record->leftCount : record->rightCount) = n - 1;
+  }
+};
+
+// Whether the rows of a rock-layer pair are what the writer gives for the
+// pair with the first points of the chosen sides taken off: the sides left
+// not both empty, and each chosen side's first point the centre height of
+// what remains.
+bool WriterCentrePoints(const earthline& left, const earthline& right, bool dropLeft, bool dropRight) {
+  earthline l = left, r = right;
+  RowSide ls{&l, true}, rs{&r, false};
+  if (dropLeft) ls.DropFirst();
+  if (dropRight) rs.DropFirst();
+  if (ls.Count() == 0 && rs.Count() == 0) return false;
+  const double v = PairCentreHeight(&l, &r);
+  return (!dropLeft || left.left[0].height == v) && (!dropRight || right.right[0].height == v);
+}
+
+// Whether the design table says that a side's first point is the writer's:
+// its second point's height is the user row's as it stands. A point the user
+// entered on the centre line is, with 相对前点 and 高差, summed into the
+// heights after it; the writer's centre point never is.
+bool DesignShowsWriterPoint(const RowSide& user, const earthline* design) {
+  if (design == nullptr || user.Count() < 2) return false;
+  const int count = user.left ? design->leftCount : design->rightCount;
+  const EarthPoint* points = user.left ? design->left : design->right;
+  return count == user.Count() && points[1].height == user.Points()[1].height;
+}
+
+}  // namespace
+
+void RemoveCentrePoints(earthline& left, earthline& right, const earthline* designLeft,
+                        const earthline* designRight) {
+  RowSide l{&left, true}, r{&right, false};
+  // Rows the writer wrote start at the centre on both sides.
+  if (!l.StartsAtCentre() || !r.StartsAtCentre()) return;
+  bool dropLeft = false, dropRight = false;
+  if (left.layer == 0) {
+    auto centrePoint = [](const RowSide& side) {
+      if (!side.MayHaveCentrePoint()) return false;
+      const double h = side.FirstHeight();
+      return h == 0.0 || (side.Count() > 1 && h == side.record->elevation);
+    };
+    dropLeft = centrePoint(l);
+    dropRight = centrePoint(r);
+    if (dropLeft && dropRight && l.Count() == 1 && r.Count() == 1) return;
+  } else {
+    // The readings tried in turn: every side that may start with the
+    // writer's centre point; the empty sides alone; the sides the design
+    // table shows with the writer's point (when a user's point on the centre
+    // line on one side has the height the writer gave the other).
+    const bool readings[3][2] = {{l.MayHaveCentrePoint(), r.MayHaveCentrePoint()},
+                                 {l.CentreOnly(), r.CentreOnly()},
+                                 {l.MayHaveCentrePoint() && DesignShowsWriterPoint(l, designLeft),
+                                  r.MayHaveCentrePoint() && DesignShowsWriterPoint(r, designRight)}};
+    bool found = false;
+    for (const auto& reading : readings) {
+      if (!(reading[0] || reading[1]) || !WriterCentrePoints(left, right, reading[0], reading[1])) continue;
+      dropLeft = reading[0];
+      dropRight = reading[1];
+      found = true;
+      break;
+    }
+    if (!found) return;
+  }
+  if (dropLeft) l.DropFirst();
+  if (dropRight) r.DropFirst();
+}
+
+void RemoveCentrePoints(EarthLineList& pairs, const EarthLineList* design) {
+  for (INT_PTR i = 0; i + 1 < pairs.GetSize(); i += 2) {
+    const earthline* designLeft = nullptr;
+    const earthline* designRight = nullptr;
+    if (design != nullptr) {
+      const int at = FindPair(*design, pairs[i].prefix, pairs[i].chainage, pairs[i].layer, &pairs[i].detourNumber);
+      if (at >= 0) {
+        designLeft = &(*design)[at];
+        designRight = &(*design)[at + 1];
+      }
+    }
+    RemoveCentrePoints(pairs[i], pairs[i + 1], designLeft, designRight);
+  }
 }

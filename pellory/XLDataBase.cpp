@@ -23,6 +23,11 @@ bool XLDataBase::Connect(const CString& path) {
   return true;
 }
 
+void XLDataBase::ListTablesOfDatabase() {
+  tableNames.RemoveAll();
+  ListTableNames();
+}
+
 int XLDataBase::ListTableNames() { return ::ListTableNames(connection, tableNames); }
 
 bool XLDataBase::HasTableName(CString name) { return ::HasTableName(tableNames, name.GetString()); }

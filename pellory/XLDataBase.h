@@ -17,16 +17,25 @@
 // Every call opens the object's connection afresh on the database it is given
 // and leaves it open; messages go to message boxes (and the command line for
 // the notes of a read). Table names are compared byte for byte.
+//
+// The palette keeps one line's records and stores them over the rows it
+// loaded: LoadLine reads a line's user table and notes the state of the
+// line's rows in its user and design table (LoadedLine); StoreLine rewrites
+// both tables in one transaction, and only when, inside it, the rows are
+// still as loaded, so that a palette never undoes another program's store.
 
 #include <memory>
+#include <vector>
 
 #include "GroundTables.h"
 #include "ado/AdoWrapper.h"
+#include "ado/TableState.h"
 #include "earthline.h"
 #include "mfc/collections.h"
 #include "mfc/cstring.h"
 
 struct RockLayerRow;
+struct RefusedPair;
 
 // One row of 二线断链表.
 struct SecondLineBreakRecord {
@@ -48,6 +57,28 @@ struct ConstructionLineRecord {
   char internalName[2 * (kNameGbkMax + 1)] = {};
   char startLineName[2 * (kEndNameGbkMax + 1)] = {};
   char endLineName[2 * (kEndNameGbkMax + 1)] = {};
+};
+
+// The rows of one line that the palette loaded: its user and design table,
+// the condition of its rows ("绕行段编号=<n>", empty on the base line), and
+// the state of those rows in each table as they were read (a missing table
+// counting as one without rows).
+struct LoadedLine {
+  CString userTable, designTable, filter;
+  CTableState user, design;
+
+  bool Holds(const CString& userName, const CString& designName, const CString& condition) const {
+    return user.Taken() && design.Taken() && userTable == userName && designTable == designName &&
+           filter == condition;
+  }
+};
+
+// What StoreLine did.
+enum class LineStore {
+  kWritten,    // both tables rewritten
+  kChanged,    // the loaded rows were changed by another program: nothing written
+  kNotLoaded,  // the tables hold rows of the line that were never loaded: nothing written
+  kFailed,     // a failure, shown with its reason: nothing written
 };
 
 class XLDataBase {
@@ -94,6 +125,28 @@ class XLDataBase {
   // it). The list is not changed.
   int WriteRockLayerTable(CString path, CString tableName, CString condition);
 
+  // Reads the user rock-layer table `userTable` as ReadGroundLineTables does
+  // and, in the same transaction, the rows of `filter` in its design table
+  // `designTable` (into designRows) and the state of those rows in both
+  // tables (into `loaded`; cleared when the states cannot be taken).
+  int LoadLine(CString path, CString userTable, CString designTable, CString filter);
+  // Takes the states alone: for records that came from elsewhere (a file)
+  // and will replace the line's rows. False when they cannot be taken.
+  bool TakeLineState(CString path, CString userTable, CString designTable, CString filter);
+
+  // Rewrites the rows of `condition` in the user table from `userRecords`
+  // and in the design table from `designRecords` (as WriteRockLayerTable
+  // writes each) in one transaction. First, inside it, the rows are compared
+  // with what was loaded (`loaded`, when it holds these tables and this
+  // condition; otherwise the tables must hold no row of the condition):
+  // rows changed since give kChanged, rows never loaded kNotLoaded, with the
+  // table in `table`, and nothing is written. A failure rolls both tables
+  // back (kFailed, after a message naming the table). Written, `loaded`
+  // holds the states of the rows written, and the messages of
+  // WriteRockLayerTable follow.
+  LineStore StoreLine(CString path, CString userTable, CString designTable, CString condition,
+                      const EarthLineList& userRecords, const EarthLineList& designRecords, CString& table);
+
   // True when records 0 .. rockLayerCount − 1 hold only values the design
   // reads (RecordChecks.h) for `tableName`; otherwise false, after one
   // message naming the table and each record at fault (the first ten).
@@ -102,6 +155,10 @@ class XLDataBase {
   // Appends the table names of the open connection to tableNames (never
   // clears it); 1 when the connection was open.
   int ListTableNames();
+  // The table names of the database just connected, alone: a writer that
+  // went by names listed from another database (an earlier one, before
+  // 选择数据库) would delete from a table that is not there.
+  void ListTablesOfDatabase();
   // True when `name` equals an entry of tableNames byte for byte.
   bool HasTableName(CString name);
 
@@ -123,19 +180,37 @@ class XLDataBase {
   std::unique_ptr<ConstructionLineRecord[]> constructionLines;  // null when none
   int constructionLineCount = 0;
 
+  LoadedLine loaded;        // the line the palette loaded (LoadLine, TakeLineState, StoreLine)
+  EarthLineList designRows;  // the design table's rows of the line LoadLine read, one record per row
+
  private:
   // Closes the recordset and the connection and opens the connection on
   // `path`; false, after "连接数据库失败!", when it cannot be opened.
   bool Connect(const CString& path);
+
+  // Steps 4 to 8 of a read on the open connection: the query of sqlText,
+  // the list of the table's kind emptied and filled.
+  int QueryTable(const CString& tableName);
+  // Reads the states of a line's rows into `line` on the open connection.
+  bool ReadLineState(LoadedLine& line);
 
   // Readers of one table; the recordset is open on at least one row.
   void ReadPointRows(const CString& tableName, const GroundTable& table, EarthLineList& list, int& count);
   void ReadSecondLineBreaks();
   void ReadConstructionLines();
 
-  // Writing: the transaction that deletes (or creates) and appends, and the
-  // failure that rolls it back.
-  bool BeginRewrite(const CString& tableName, const GroundTable& table, const CString& condition);
-  int FailWrite(const CString& tableName, const char* reason);
+  // Writing, inside the connection's open transaction: the rows of
+  // `condition` deleted (or the table created) and `rows` appended. False on
+  // a failure, after FailWrite.
+  bool RewriteRows(const CString& tableName, const CString& condition, const std::vector<RockLayerRow>& rows,
+                   const CString& kept);
+  bool BeginRewrite(const CString& tableName, const GroundTable& table, const CString& condition,
+                    const CString& kept);
+  // Rolls the transaction back and shows "写<table>失败: <reason>!" and that
+  // the rows of `kept` (the tables of the transaction) stay as they were.
+  int FailWrite(const CString& tableName, const char* reason, const CString& kept);
   void PutRow(const GroundTable& table, const RockLayerRow& row);
+  // The message after a write: the pairs left out of `tableName`, or the
+  // success of a design table.
+  void ReportWrite(const CString& tableName, const std::vector<RefusedPair>& refused);
 };

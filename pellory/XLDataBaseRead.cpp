@@ -43,7 +43,17 @@ CString FieldTextByName(CAdoRecordSet& recordset, const char* name) {
   return text;
 }
 
-double FieldNumber(CAdoRecordSet& recordset, long index) { return std::atof(FieldText(recordset, index).GetString()); }
+// A number field of the current row: a double column's value as stored, to
+// its last bit (its text keeps 8 decimals only, and a line read and stored
+// again must store what it read); any other field through its text.
+double FieldNumber(CAdoRecordSet& recordset, long index) {
+  _variant_t value;
+  if (recordset.GetValueVariant(value, index)) {
+    if (value.vt == VT_R8) return value.dblVal;
+    if (value.vt == VT_R4) return value.fltVal;
+  }
+  return std::atof(FieldText(recordset, index).GetString());
+}
 
 double FieldNumberByName(CAdoRecordSet& recordset, const char* name) {
   return std::atof(FieldTextByName(recordset, name).GetString());
@@ -64,13 +74,62 @@ void ReadNamedRows(CAdoRecordSet& recordset, long walked, std::unique_ptr<Record
   }
 }
 
+// "select * from <table> [where <filter>] Order By ID".
+CString QueryText(const CString& tableName, const CString& filter) {
+  CString sql = "select * from " + tableName;
+  if (!filter.IsEmpty()) sql += " where " + filter;
+  return sql + " Order By ID";
+}
+
 }  // namespace
 
 int XLDataBase::ReadGroundLineTables(CString path, CString tableName, CString filter) {
-  sqlText = "select * from " + tableName;
-  if (!filter.IsEmpty()) sqlText += " where " + filter;
-  sqlText += " Order By ID";
+  sqlText = QueryText(tableName, filter);
   if (!Connect(path)) return 0;
+  return QueryTable(tableName);
+}
+
+int XLDataBase::LoadLine(CString path, CString userTable, CString designTable, CString filter) {
+  loaded = LoadedLine{};
+  designRows.RemoveAll();
+  sqlText = QueryText(userTable, filter);
+  if (!Connect(path)) return 0;
+  // The rows and the states are read in one transaction: the states are
+  // those of the rows the list receives.
+  const bool transaction = connection.BeginTrans() >= 0;
+  const int result = QueryTable(userTable);
+  // The design rows beside them, which tell a centre point the store put in
+  // front from one the user entered where the rows alone cannot.
+  int designCount = 0;
+  sqlText = QueryText(designTable, filter);
+  recordset.SetAdoConnection(&connection);
+  const GroundTable design = ClassifyGroundTable(designTable.GetString());
+  if (design.IsRockLayer() && recordset.Open(sqlText, adCmdText, adOpenDynamic, adLockOptimistic) == 1)
+    ReadPointRows(designTable, design, designRows, designCount);
+  recordset.Close();
+  LoadedLine line{userTable, designTable, filter, {}, {}};
+  if (ReadLineState(line)) loaded = line;
+  if (transaction) connection.CommitTrans();
+  return result;
+}
+
+bool XLDataBase::TakeLineState(CString path, CString userTable, CString designTable, CString filter) {
+  loaded = LoadedLine{};
+  if (!Connect(path)) return false;
+  const bool transaction = connection.BeginTrans() >= 0;
+  LoadedLine line{userTable, designTable, filter, {}, {}};
+  const bool taken = ReadLineState(line);
+  if (taken) loaded = line;
+  if (transaction) connection.CommitTrans();
+  return taken;
+}
+
+bool XLDataBase::ReadLineState(LoadedLine& line) {
+  return line.user.Read(connection, line.userTable, "ID", line.filter, true) &&
+         line.design.Read(connection, line.designTable, "ID", line.filter, true);
+}
+
+int XLDataBase::QueryTable(const CString& tableName) {
   recordset.SetAdoConnection(&connection);
 
   const GroundTable table = ClassifyGroundTable(tableName.GetString());

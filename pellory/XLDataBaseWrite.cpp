@@ -7,6 +7,7 @@
 #include "RecordChecks.h"
 #include "RockLayerRows.h"
 #include "XLDataBase.h"
+#include "ado/TableState.h"
 #include "mfc/app.h"
 
 namespace {
@@ -35,6 +36,12 @@ CString RefusedPairText(const RefusedPair& pair) {
 // Faults listed in one message before the rest are only counted.
 constexpr int kFaultsShown = 10;
 
+// The tables of a rewrite, for the message that says they stay as they were.
+CString KeptText(const CString& first, const CString& second = CString()) {
+  if (second.IsEmpty()) return "表中原有的记录保留不变。";
+  return first + "和" + second + "中原有的记录都保留不变。";
+}
+
 }  // namespace
 
 int XLDataBase::WriteRockLayerTable(CString path, CString tableName, CString condition) {
@@ -45,53 +52,131 @@ int XLDataBase::WriteRockLayerTable(CString path, CString tableName, CString con
   }
   if (!CheckRockLayerValues(tableName)) return 0;
   if (!Connect(path)) return 0;
-  ListTableNames();
+  ListTablesOfDatabase();
 
   std::vector<RefusedPair> refused;
   const int count = std::clamp(rockLayerCount, 0, static_cast<int>(rockLayers.GetSize()));
   const std::vector<RockLayerRow> rows = BuildRockLayerRows(rockLayers.GetData(), count, refused);
 
-  if (!BeginRewrite(tableName, table, condition)) return 0;
-  for (const RockLayerRow& row : rows) {
-    if (!recordset.AddNew()) return FailWrite(tableName, "写入记录出错");
-    PutRow(table, row);
-  }
-  if (!rows.empty() && !recordset.Update()) return FailWrite(tableName, "写入记录出错");
-  recordset.Close();
-  if (!connection.CommitTrans()) return FailWrite(tableName, "无法提交写入的记录");
+  const CString kept = KeptText(tableName);
+  if (connection.BeginTrans() < 0) return FailWrite(tableName, "无法开始数据库事务", kept);
+  if (!RewriteRows(tableName, condition, rows, kept)) return 0;
+  if (!connection.CommitTrans()) return FailWrite(tableName, "无法提交写入的记录", kept);
+  ReportWrite(tableName, refused);
+  return 1;
+}
 
+LineStore XLDataBase::StoreLine(CString path, CString userTable, CString designTable, CString condition,
+                                const EarthLineList& userRecords, const EarthLineList& designRecords,
+                                CString& table) {
+  table.Empty();
+  for (const CString* name : {&userTable, &designTable}) {
+    if (!ClassifyGroundTable(name->GetString()).IsRockLayer()) {
+      AfxMessageBox("写" + *name + "失败: 不是岩层线表!");
+      return LineStore::kFailed;
+    }
+  }
+  if (!Connect(path)) return LineStore::kFailed;
+  ListTablesOfDatabase();
+
+  std::vector<RefusedPair> userRefused, designRefused;
+  const std::vector<RockLayerRow> userRows =
+      BuildRockLayerRows(userRecords.GetData(), static_cast<int>(userRecords.GetSize()), userRefused);
+  const std::vector<RockLayerRow> designRows =
+      BuildRockLayerRows(designRecords.GetData(), static_cast<int>(designRecords.GetSize()), designRefused);
+
+  const CString kept = KeptText(userTable, designTable);
+  if (connection.BeginTrans() < 0) {
+    FailWrite(userTable, "无法开始数据库事务", kept);
+    return LineStore::kFailed;
+  }
+  // Inside the transaction, before anything is replaced: the rows are still
+  // those the palette loaded (or, for a line it never loaded, there are none).
+  const bool held = loaded.Holds(userTable, designTable, condition);
+  for (const CString* name : {&userTable, &designTable}) {
+    TableCheck check = TableCheck::Failed;
+    if (held) {
+      check = CheckTableUnchanged(connection, *name, name == &userTable ? loaded.user : loaded.design, "ID",
+                                  condition, true);
+    } else {
+      // The rows as they are, held still (the check takes the write lock)
+      // while the store goes on; the store may go on when there are none.
+      CTableState now;
+      if (now.Read(connection, *name, "ID", condition, true))
+        check = CheckTableUnchanged(connection, *name, now, "ID", condition, true);
+      if (check == TableCheck::Unchanged && now.Rows() > 0) check = TableCheck::Changed;
+    }
+    if (check == TableCheck::Failed) {
+      FailWrite(*name, "无法核对该表中的记录(可能正被其他程序使用)", kept);
+      return LineStore::kFailed;
+    }
+    if (check == TableCheck::Changed) {
+      recordset.Close();
+      connection.RollbackTrans();
+      table = *name;
+      return held ? LineStore::kChanged : LineStore::kNotLoaded;
+    }
+  }
+  if (!RewriteRows(userTable, condition, userRows, kept) || !RewriteRows(designTable, condition, designRows, kept))
+    return LineStore::kFailed;
+  // The states of the rows as written: what the palette now holds.
+  LoadedLine line{userTable, designTable, condition, {}, {}};
+  if (!ReadLineState(line)) {
+    FailWrite(designTable, "无法读回写入的记录", kept);
+    return LineStore::kFailed;
+  }
+  if (!connection.CommitTrans()) {
+    FailWrite(designTable, "无法提交写入的记录", kept);
+    return LineStore::kFailed;
+  }
+  loaded = line;
+  ReportWrite(userTable, userRefused);
+  ReportWrite(designTable, designRefused);
+  return LineStore::kWritten;
+}
+
+void XLDataBase::ReportWrite(const CString& tableName, const std::vector<RefusedPair>& refused) {
   if (!refused.empty()) {
     CString text;
     text.Format("以下桩号和层有一侧加上中桩点后超过%d个点, 两侧都未写入%s:", kEarthPointsMax,
                 tableName.GetString());
     for (const RefusedPair& pair : refused) text += "\n" + RefusedPairText(pair);
     AfxMessageBox(text);
-  } else if (table.kind == GroundTableKind::kDesignRockLayer) {
+  } else if (ClassifyGroundTable(tableName.GetString()).kind == GroundTableKind::kDesignRockLayer) {
     AfxMessageBox("成功写入数据库");
   }
-  return 1;
 }
 
-bool XLDataBase::BeginRewrite(const CString& tableName, const GroundTable& table, const CString& condition) {
-  if (connection.BeginTrans() < 0) {
-    FailWrite(tableName, "无法开始数据库事务");
-    return false;
+bool XLDataBase::RewriteRows(const CString& tableName, const CString& condition,
+                             const std::vector<RockLayerRow>& rows, const CString& kept) {
+  const GroundTable table = ClassifyGroundTable(tableName.GetString());
+  if (!BeginRewrite(tableName, table, condition, kept)) return false;
+  for (const RockLayerRow& row : rows) {
+    if (!recordset.AddNew()) return FailWrite(tableName, "写入记录出错", kept);
+    PutRow(table, row);
   }
+  if (!rows.empty() && !recordset.Update()) return FailWrite(tableName, "写入记录出错", kept);
+  recordset.Close();
+  return true;
+}
+
+bool XLDataBase::BeginRewrite(const CString& tableName, const GroundTable& table, const CString& condition,
+                              const CString& kept) {
   if (HasTableName(tableName)) {
     CString sql = " delete from " + tableName;
     if (!condition.IsEmpty()) sql += " where " + condition;
     if (!connection.ExecuteWhenOpen(sql)) {
-      FailWrite(tableName, "无法删除表中原有的记录");
+      FailWrite(tableName, "无法删除表中原有的记录", kept);
       return false;
     }
   } else if (!connection.ExecuteWhenOpen(RockLayerTableCreateSql(tableName, table.detour))) {
-    FailWrite(tableName, "无法创建该表");
+    FailWrite(tableName, "无法创建该表", kept);
     return false;
   }
   sqlText = "select * from " + tableName;
   recordset.SetAdoConnection(&connection);
   if (recordset.Open(sqlText, adCmdText, adOpenDynamic, adLockOptimistic) < 0) {
-    FailWrite(tableName, "无法打开该表");
+    FailWrite(tableName, "无法打开该表", kept);
     return false;
   }
   // The values go by column position: a table of another layout would take
@@ -100,18 +185,18 @@ bool XLDataBase::BeginRewrite(const CString& tableName, const GroundTable& table
   if (columns != table.ColumnCount()) {
     CString reason;
     reason.Format("该表有%ld列, 应有%ld列", columns, table.ColumnCount());
-    FailWrite(tableName, reason);
+    FailWrite(tableName, reason, kept);
     return false;
   }
   return true;
 }
 
-int XLDataBase::FailWrite(const CString& tableName, const char* reason) {
+int XLDataBase::FailWrite(const CString& tableName, const char* reason, const CString& kept) {
   const CString detail = connection.GetLastErrorDescription();
   recordset.Close();
   connection.RollbackTrans();
   CString text;
-  text.Format("写%s失败: %s!\n表中原有的记录保留不变。", tableName.GetString(), reason);
+  text.Format("写%s失败: %s!\n%s", tableName.GetString(), reason, kept.GetString());
   if (!detail.IsEmpty()) text += "\n" + detail;
   AfxMessageBox(text);
   return 0;

@@ -1,9 +1,10 @@
 // The ground-line input module (pellory.arx of the install folder) as the
 // host loads it: its command HDMDMX with its palettes, its LISP function
-// "hdmdmx", and its unload, which closes the palettes.
+// "hdmdmx", its unload, which closes the palettes, and its library entry.
 #include <string>
 
 #include "arx/acui.h"
+#include "arx/acuiinit.h"
 #include "arx/edlisp.h"
 #include "host_fixture.h"
 #include "win/winhost.h"
@@ -46,6 +47,25 @@ TEST_F(PelloryModule, HdmdmxRunsAsOftenAsAskedAndGoesWithTheModule) {
   EXPECT_EQ(acedRegCmds->lookupGlobalCmd("HDMDMX"), nullptr);
   EXPECT_FALSE(platform::isLispFunctionDefined("hdmdmx"));
   EXPECT_EQ(platform::runCommand("HDMDMX"), RTERROR);
+}
+
+// The library entry runs at every load: the host's user-interface library is
+// initialised once per load, and the module's commands carry the module's
+// own instance (the application object's, which the entry sets).
+TEST_F(PelloryModule, EachLoadStartsTheModuleAsAnExtensionLibraryWithItsInstance) {
+  const std::string module = std::string(RAIL_INSTALL_DIR) + "/pellory.arx";
+  const int before = platform::acUiInitCount();
+  for (int load = 1; load <= 2; ++load) {
+    SCOPED_TRACE(load);
+    this->load(module.c_str());
+    EXPECT_EQ(platform::acUiInitCount() - before, load);
+    const AcEdCommand* command = acedRegCmds->lookupGlobalCmd("HDMDMX");
+    ASSERT_NE(command, nullptr);
+    EXPECT_NE(command->resourceHandle(), nullptr);
+    EXPECT_EQ(command->resourceHandle(), platform::moduleInstance(command->module()));
+    ASSERT_TRUE(platform::unloadModule(module));
+    EXPECT_EQ(platform::acUiInitCount() - before, load);  // unloading initialises nothing
+  }
 }
 
 }  // namespace

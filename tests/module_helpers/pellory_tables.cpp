@@ -6,14 +6,20 @@
 //   pellory-tables write DATABASE TABLE CONDITION  writes the records on stdin
 //   pellory-tables import DATABASE FILE  imports a ground-line file into the
 //                                         base line and writes its tables
+//   pellory-tables store DATABASE LINE  a second palette: loads the line
+//                                         (基线 or a detour label) as 选择数据库
+//                                         does, saves the records on stdin into
+//                                         it (each replacing its station and
+//                                         layer) and stores as 存入数据库 does
 //
 // One record per line, its values separated by blanks:
 //   record PREFIX DETOUR CHAINAGE ELEVATION LAYER ROCKTYPE
 //          LEFTCOUNT [DISTANCE HEIGHT]... RIGHTCOUNT [DISTANCE HEIGHT]...
 // with "-" for an empty prefix or detour text. What the module shows (its
 // message boxes and notes) goes to stdout as well, on lines of their own.
-// Exit status: 0 when the read or write gave 1, 1 when it gave 0, 2 for a
-// bad command line or a record line that cannot be read.
+// Exit status: 0 when the read or write gave 1 (the import or store wrote
+// both tables), 1 when it gave 0, 2 for a bad command line or a record line
+// that cannot be read. A question of a store is answered No.
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +28,7 @@
 #include <string>
 
 #include "GroundLineInput.h"
+#include "RecordPairs.h"
 #include "XLDataBase.h"
 #include "win/answers.h"
 
@@ -30,7 +37,8 @@ namespace {
 int Usage() {
   std::cerr << "usage: pellory-tables read DATABASE TABLE FILTER\n"
                "       pellory-tables write DATABASE TABLE CONDITION < records\n"
-               "       pellory-tables import DATABASE FILE\n";
+               "       pellory-tables import DATABASE FILE\n"
+               "       pellory-tables store DATABASE LINE < records\n";
   return 2;
 }
 
@@ -74,7 +82,60 @@ bool ParseRecord(const std::string& line, earthline& r) {
   return !(in >> word);  // nothing may follow
 }
 
+// The records of stdin; false (after a note on stderr) for a line that is no record.
+bool ReadRecords(std::istream& in, EarthLineList& records) {
+  std::string line;
+  int lineNumber = 0;
+  while (std::getline(in, line)) {
+    ++lineNumber;
+    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    earthline record;
+    if (!ParseRecord(line, record)) {
+      std::cerr << "pellory-tables: line " << lineNumber << " is no record: " << line << '\n';
+      return false;
+    }
+    records.Add(record);
+  }
+  return true;
+}
+
 }  // namespace
+
+// A palette of its own on `database`: the line `lineName` loaded, the
+// records of stdin saved into it, and 存入数据库.
+int Store(const char* database, const char* lineName) {
+  EarthLineList records;
+  if (!ReadRecords(std::cin, records)) return 2;
+  GroundLineInput input;
+  const std::string name = lineName;
+  input.lineKind = name.rfind("左线", 0) == 0   ? GroundLineInput::kLeftDetour
+                   : name.rfind("右线", 0) == 0 ? GroundLineInput::kRightDetour
+                                                : GroundLineInput::kBaseLine;
+  input.lineNames.Add(lineName);
+  input.lineNameSelection = 0;
+  input.lineNameText = lineName;
+  platform::queueAnswer("file", database);
+  input.OnChooseDatabase();
+  EarthLineList& list = input.db.rockLayers;
+  for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+    earthline left = records[i], right = records[i];
+    left.rightCount = 0;
+    right.leftCount = 0;
+    const int at = FindPair(list, left.prefix, left.chainage, left.layer, &left.detourNumber);
+    if (at >= 0) {
+      list[at] = left;
+      list[at + 1] = right;
+    } else {
+      InsertPair(list, PairInsertIndex(list, left.chainage, left.layer), left, right);
+    }
+  }
+  input.db.rockLayerCount = static_cast<int>(list.GetSize());
+  platform::queueAnswer("msg", "IDNO");
+  const bool written = input.OnWriteDatabase();
+  platform::clearAnswers();
+  std::cout << "records " << list.GetSize() << '\n';
+  return written ? 0 : 1;
+}
 
 // The base line's ground lines imported from `file` as the input dialog
 // imports them (its file dialog answered with the file), then written to
@@ -95,6 +156,7 @@ int Import(const char* database, const char* file) {
 
 int main(int argc, char** argv) {
   if (argc == 4 && std::string(argv[1]) == "import") return Import(argv[2], argv[3]);
+  if (argc == 4 && std::string(argv[1]) == "store") return Store(argv[2], argv[3]);
   if (argc != 5) return Usage();
   const std::string mode = argv[1];
   XLDataBase db;
@@ -107,18 +169,7 @@ int main(int argc, char** argv) {
     return result == 1 ? 0 : 1;
   }
   if (mode == "write") {
-    std::string line;
-    int lineNumber = 0;
-    while (std::getline(std::cin, line)) {
-      ++lineNumber;
-      if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-      earthline record;
-      if (!ParseRecord(line, record)) {
-        std::cerr << "pellory-tables: line " << lineNumber << " is no record: " << line << '\n';
-        return 2;
-      }
-      db.rockLayers.Add(record);
-    }
+    if (!ReadRecords(std::cin, db.rockLayers)) return 2;
     db.rockLayerCount = static_cast<int>(db.rockLayers.GetSize());
     return db.WriteRockLayerTable(argv[2], argv[3], argv[4]) == 1 ? 0 : 1;
   }

@@ -3,6 +3,7 @@
 // pairs, and files outside the layout, which change nothing.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "RecordPairs.h"
@@ -31,7 +32,24 @@ class Import : public inputtest::InputTest {
     platform::queueAnswer("file", path);
     input.OnImportText();
   }
+  // Writes `bytes` as they are (a NUL byte too) and imports the file.
+  void ImportBytes(const std::string& bytes, const char* name = "bytes.txt") {
+    const std::string path = m_dir + "/" + name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    platform::queueAnswer("file", path);
+    input.OnImportText();
+  }
   bool Said(const char* what) const { return transcript.text().find(what) != std::string::npos; }
+  bool Said(const std::string& what) const { return Said(what.c_str()); }
+  // Two stations of the base line typed and stored: four rows in each table.
+  void StoreTwoStations() {
+    Save("DK25+000", "100", {{"2", "0.5"}}, {{"3", "0.2"}});
+    Save("DK25+020", "100", {{"2", "0.5"}}, {{"3", "0.2"}});
+    ASSERT_TRUE(input.OnWriteDatabase());
+  }
+  std::vector<std::vector<std::string>> StoredRows(const char* table) {
+    return Query(std::string("select * from ") + table + " order by ID");
+  }
 };
 
 TEST_F(Import, TheExampleFileGivesOneStationWithItsTwoSides) {
@@ -94,7 +112,8 @@ TEST_F(Import, ASecondImportOfTheLineOverwritesItsStations) {
   EXPECT_EQ(SideOf(input.db.rockLayers[2], true), (Points{{4, 1}}));
   EXPECT_EQ(SideOf(input.db.rockLayers[3], false), (Points{{5, 2}}));
   EXPECT_EQ(input.stationList.GetSize(), 2);
-  // Another line's file empties the list first.
+  // Another line's file (of the line kind chosen) empties the list first.
+  input.lineKind = GroundLineInput::kLeftDetour;
   ImportText("左线第12绕行段\nDK1+000 90 1\n2 1 1 999 1 1 999\n999\n");
   ASSERT_EQ(input.db.rockLayers.GetSize(), 2);
   EXPECT_STREQ(input.db.rockLayers[0].detourNumber.GetString(), "12");
@@ -224,7 +243,7 @@ TEST_F(Import, ARefusedFileSaysWhy) {
       {"基线\nDKinf 100 1\n1 999 999\n999\n", "第2个词\"DKinf\"不是桩号"},
       {"基线\nabc 100 1\n1 999 999\n999\n", "第2个词\"abc\"不是桩号"},
       {"基线\nK0+010 100 2\n2 999 999\n99 999 999\n999\n", "桩号K0+010第1层的岩层性质99不是已知的岩性(1到6)"},
-      {"基线\nK0+010 100 21\n999\n", "桩号K0+010的层数21不在0到20之间"},
+      {"基线\nK0+010 100 21\n999\n", "桩号K0+010的层数21不在1到20之间"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -284,6 +303,93 @@ TEST_F(Import, AGroundLineFileOfTheCrossSectionModuleIsWrittenBack) {
   EXPECT_EQ(rows[1][0], "右");
   EXPECT_EQ(rows[1][1], "2");
   EXPECT_DOUBLE_EQ(std::atof(rows[1][6].c_str()), 12345.678);
+}
+
+// A detour's file imported while 基线 was chosen took the detour's name and
+// records, and 存入数据库, which stores into the tables of the chosen line
+// kind, replaced the base line's rows by the detour's. A file's line must be
+// of the line kind chosen.
+TEST_F(Import, AFileOfAnotherLineKindIsRefusedNamingBoth) {
+  StoreTwoStations();
+  const auto user = StoredRows("用户横断面岩层线表"), design = StoredRows("横断面岩层线表");
+  struct Case {
+    int kind;
+    const char* file;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {GroundLineInput::kBaseLine, "左线第1绕行段", "线路名\"左线第1绕行段\"是左绕行段的线路, 而当前线路是基线"},
+      {GroundLineInput::kBaseLine, "右线第2绕行段", "线路名\"右线第2绕行段\"是右绕行段的线路, 而当前线路是基线"},
+      {GroundLineInput::kLeftDetour, "基线", "线路名\"基线\"是基线的线路, 而当前线路是左绕行段"},
+      {GroundLineInput::kLeftDetour, "右线第1绕行段", "线路名\"右线第1绕行段\"是右绕行段的线路, 而当前线路是左绕行段"},
+      {GroundLineInput::kRightDetour, "左线第3绕行段", "线路名\"左线第3绕行段\"是左绕行段的线路, 而当前线路是右绕行段"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    transcript.clear();
+    input.lineKind = c.kind;
+    ImportText(std::string(c.file) + "\nDK25+000 90 1\n2 1 1 999 1 1 999\n999\n", "detour.txt");
+    EXPECT_TRUE(Said(c.reason)) << transcript.text();
+    EXPECT_TRUE(Said("detour.txt"));
+    EXPECT_FALSE(Said("成功导入文件"));
+    EXPECT_EQ(input.lineNames.GetSize(), 1);
+    EXPECT_EQ(input.db.rockLayers.GetSize(), 4);
+  }
+  input.lineKind = GroundLineInput::kBaseLine;
+  ASSERT_TRUE(input.OnWriteDatabase());
+  EXPECT_EQ(StoredRows("用户横断面岩层线表"), user);
+  EXPECT_EQ(StoredRows("横断面岩层线表"), design);
+}
+
+// A station without a layer imported as a success, and the next store
+// emptied both tables: it is refused like a station of a bad number.
+TEST_F(Import, AStationWithoutLayersIsRefusedNamingIt) {
+  StoreTwoStations();
+  const auto user = StoredRows("用户横断面岩层线表"), design = StoredRows("横断面岩层线表");
+  ImportText("基线\nDK25+010 100 0\n999\n", "nolayer.dmx");
+  EXPECT_TRUE(Said("文件")) << transcript.text();
+  EXPECT_TRUE(Said("nolayer.dmx"));
+  EXPECT_TRUE(Said("桩号DK25+010的层数0不在1到20之间")) << transcript.text();
+  EXPECT_FALSE(Said("成功导入文件"));
+  EXPECT_EQ(input.db.rockLayers.GetSize(), 4);
+  ASSERT_TRUE(input.OnWriteDatabase());
+  EXPECT_EQ(StoredRows("用户横断面岩层线表"), user);
+  EXPECT_EQ(StoredRows("横断面岩层线表"), design);
+}
+
+// A number with a NUL byte inside read as the digits before it: it is no
+// number, refused naming the file and the station.
+TEST_F(Import, ANumberWithANulByteInsideIsNoNumber) {
+  using namespace std::string_literals;
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"the elevation", "基线\nDK25+010 10\0""0 1\n1 2 0.5 999 999\n999\n"s,
+       "第3个词\"10\\00\"不是数(桩号DK25+010的中桩高程)"},
+      {"a distance", "基线\nDK25+010 100 1\n1 2\0""5 0.5 999 999\n999\n"s, "不是数(桩号DK25+010的左侧)"},
+      {"a height", "基线\nDK25+010 100 1\n1 2 0.5 999 3 0.\0""2 999\n999\n"s, "不是数(桩号DK25+010的右侧)"},
+      {"the layer count", "基线\nDK25+010 100 1\0""2\n1 2 0.5 999 999\n999\n"s, "不是整数(桩号DK25+010的层数)"},
+      {"the rock type", "基线\nDK25+010 100 1\n1\0""9 2 0.5 999 999\n999\n"s, "不是整数(桩号DK25+010第0层的岩层性质)"},
+      {"the station", "基线\nDK25+0\0""10 100 1\n1 2 0.5 999 999\n999\n"s, "第2个词\"DK25+0\\010\"不是桩号"},
+      {"the line name", "基线\0X\nDK25+010 100 1\n1 2 0.5 999 999\n999\n"s, "线路名\"基线\\0X\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    transcript.clear();
+    ImportBytes(c.bytes, "nul.dmx");
+    EXPECT_TRUE(Said(c.reason)) << transcript.text();
+    EXPECT_TRUE(Said("文件")) << transcript.text();
+    EXPECT_TRUE(Said("nul.dmx"));
+    EXPECT_FALSE(Said("成功导入文件"));
+    EXPECT_EQ(input.db.rockLayers.GetSize(), 0);
+    EXPECT_EQ(input.lineNames.GetSize(), 1);
+  }
+  // The same file without the NUL byte imports.
+  ImportBytes("基线\nDK25+010 100 1\n1 2 0.5 999 999\n999\n", "nul.dmx");
+  EXPECT_TRUE(Said("成功导入文件")) << transcript.text();
 }
 
 }  // namespace

@@ -538,6 +538,10 @@ class LeavingALine : public InputTest {
     for (const char* name : s.names) input.lineNames.Add(name);
     input.lineNameSelection = s.current;
     input.lineNameText = input.lineNames[s.current];
+    // The line as the palette holds it: loaded (the cases before may have
+    // stored rows of it), then typed over.
+    platform::queueAnswer("file", m_db);
+    input.OnChooseDatabase();
     input.db.rockLayers.RemoveAll();
     Save("DK1+000", "100", {{"2", "0.5"}}, {{"3", "-0.25"}});
     Save("DK1+020", "100", {{"2", "0.5"}}, {{"3", "-0.25"}});
@@ -611,6 +615,9 @@ TEST_F(LeavingALine, ATableThatCannotBeWrittenKeepsTheLine) {
   std::string error;
   ASSERT_TRUE(fixtures::ExecuteSql(m_db, "drop table 横断面岩层线表", &error)) << error;
   ASSERT_TRUE(fixtures::ExecuteSql(m_db, "create table 横断面岩层线表 (ID INTEGER, 附注 VARCHAR)", &error)) << error;
+  // The palette loaded the line after the table was made so (a table changed
+  // since the load is refused before anything is written).
+  ASSERT_TRUE(input.db.TakeLineState(m_db.c_str(), "用户横断面岩层线表", "横断面岩层线表", ""));
   const std::vector<std::string> edited = RecordTexts(input.db.rockLayers);
   platform::queueAnswer("msg", "IDYES");
   input.OnLeftDetour();

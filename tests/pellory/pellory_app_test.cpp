@@ -6,7 +6,9 @@
 #include "PelloryApp.h"
 #include "PelloryDlg.h"
 #include "PelloryPalette.h"
+#include "arx/acuiinit.h"
 #include "arx/arx.h"
+#include "mfc/winapp.h"
 #include "win/transcript.h"
 #include "win/winhost.h"
 
@@ -102,6 +104,29 @@ TEST_F(PelloryAppTest, StartUpRegistersHdmdmxAndEachRunAsksForANewPalette) {
   EXPECT_TRUE(GroundLinePaletteSets().empty());
   EXPECT_TRUE(platform::templateWindows(6).empty());
   EXPECT_EQ(platform::runCommand("HDMDMX"), RTERROR);
+}
+
+// Start-up runs the library entry first: the module instance goes into the
+// application object, the module starts as an extension library and the
+// host's user-interface library is initialised; unload ends the extension
+// library, so that the next start-up initialises it again.
+TEST_F(PelloryAppTest, StartUpAttachesTheExtensionLibraryAndUnloadEndsIt) {
+  const ExtensionModuleState& extension = PelloryExtensionModule();
+  const int uiBefore = platform::acUiInitCount();
+  const int attachesBefore = extension.attachCount;
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE(run);
+    ASSERT_EQ(app.EntryPoint(AcRx::kInitAppMsg, nullptr), AcRx::kRetOK);
+    EXPECT_TRUE(extension.attached);
+    EXPECT_EQ(extension.attachCount - attachesBefore, run);
+    EXPECT_EQ(platform::acUiInitCount() - uiBefore, run);
+    ASSERT_NE(AfxGetInstanceHandle(), nullptr);
+    EXPECT_EQ(extension.instance, AfxGetInstanceHandle());
+    EXPECT_EQ(GetPelloryApp().m_hdllInstance, AfxGetInstanceHandle());
+    ASSERT_EQ(app.EntryPoint(AcRx::kUnloadAppMsg, nullptr), AcRx::kRetOK);
+    EXPECT_FALSE(extension.attached);
+    EXPECT_EQ(platform::acUiInitCount() - uiBefore, run);
+  }
 }
 
 TEST_F(PelloryAppTest, DrawingsDefineHdmdmxAndOtherMessagesDoNothing) {

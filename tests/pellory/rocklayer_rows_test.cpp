@@ -1,7 +1,8 @@
 // The rows a rock-layer table receives for a record list: sides paired by
 // station, layer and detour (not by their place in the list), empty sides
-// written as a centre point, the centre height of a rock-layer pair, and the
-// pairs left out for a side too long for its row.
+// written as a centre point, the centre height of a rock-layer pair, the
+// pairs left out for a side too long for its row, and the centre points taken
+// off again when the rows are read back.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "PointForms.h"
 #include "RockLayerRows.h"
 #include "tables_support.h"
 
@@ -229,3 +231,167 @@ TEST(RockLayerRows, ASideTooLongLeavesOutItsWholeStationAndLayer) {
 }
 
 }  // namespace
+
+// ---- Reading the rows back ------------------------------------------------------------------
+
+namespace {
+
+// The records a table's rows give back, one per row as the reader gives
+// them: a left row's record holds its left points only, a right row's its
+// right points only.
+std::vector<earthline> RecordsOfRows(const std::vector<RockLayerRow>& rows) {
+  std::vector<earthline> out;
+  for (const RockLayerRow& row : rows) {
+    earthline r = *row.record;
+    r.leftCount = r.rightCount = 0;
+    std::vector<std::pair<double, double>> points;
+    for (const EarthPoint& p : row.points) points.emplace_back(p.distance, p.height);
+    pellorytest::SetSide(r, row.left, points);
+    out.push_back(r);
+  }
+  return out;
+}
+
+// The points of every row, in order, compared exactly.
+std::vector<Points> PointsOfRows(const std::vector<RockLayerRow>& rows) {
+  std::vector<Points> out;
+  for (const RockLayerRow& row : rows) {
+    Points points;
+    for (const EarthPoint& p : row.points) points.emplace_back(p.distance, p.height);
+    out.push_back(points);
+  }
+  return out;
+}
+
+// A stored pair read back with RemoveCentrePoints: the left row's and the
+// right row's points as they come back.
+std::pair<Points, Points> ReadBack(int layer, const Points& left, const Points& right,
+                                   const Points* designLeft = nullptr, const Points* designRight = nullptr) {
+  earthline l = Record(0, layer, left, {}), r = Record(0, layer, {}, right);
+  earthline dl = Record(0, layer, designLeft ? *designLeft : Points{}, {});
+  earthline dr = Record(0, layer, {}, designRight ? *designRight : Points{});
+  RemoveCentrePoints(l, r, designLeft ? &dl : nullptr, designRight ? &dr : nullptr);
+  return {pellorytest::SideOf(l, true), pellorytest::SideOf(r, false)};
+}
+
+}  // namespace
+
+// The rows of one pair as stored (centre elevation 100) and the sides they
+// give back: the store's centre points come off, the user's own points on
+// the centre line stay.
+TEST(RockLayerRows, TheStoresCentrePointsComeOffWhenReadAndTheUsersStay) {
+  struct Case {
+    const char* name;
+    int layer;
+    Points left, right;  // the rows as stored
+    Points readLeft, readRight;
+  };
+  const Case cases[] = {
+      {"ground line: (0, 0) before points off the centre", 0,
+       {{0, 0}, {2.5, 0.3}, {5, -0.1}}, {{0, 0}, {3, 0.2}}, {{2.5, 0.3}, {5, -0.1}}, {{3, 0.2}}},
+      {"ground line entered as elevations: the centre elevation in front", 0,
+       {{0, 100}, {2, 100.5}}, {{0, 100}, {3, 101}}, {{2, 100.5}}, {{3, 101}}},
+      {"ground line: an empty side is its centre point alone", 0, {{0, 0}, {2, 0.5}}, {{0, 0}}, {{2, 0.5}}, {}},
+      {"ground line of elevations: the empty side's (0, 0) too", 0, {{0, 100}, {2, 100.5}}, {{0, 0}}, {{2, 100.5}},
+       {}},
+      {"ground line: the user's point on the centre stays", 0, {{0, 0.4}, {4, 0.1}}, {{0, 0}, {3, 0.2}},
+       {{0, 0.4}, {4, 0.1}}, {{3, 0.2}}},
+      {"ground line: the user's single point at the centre elevation stays", 0, {{0, 0}, {2, 0.5}}, {{0, 100}},
+       {{2, 0.5}}, {{0, 100}}},
+      {"ground line: two points on the centre, the first is the user's", 0, {{0, 0}, {0, 0.5}, {3, 1}},
+       {{0, 0}, {3, 0.2}}, {{0, 0}, {0, 0.5}, {3, 1}}, {{3, 0.2}}},
+      {"centre points alone on both sides stay: no pair is emptied", 0, {{0, 0}}, {{0, 0}}, {{0, 0}}, {{0, 0}}},
+      {"rows a store never writes (a side off the centre) stay", 0, {{2, 0.5}}, {{0, 0}, {3, 0.2}}, {{2, 0.5}},
+       {{0, 0}, {3, 0.2}}},
+      // v = 1 + (2 − 1) × 2 / (2 + 2) = 1.5 on both rows.
+      {"rock layer: v of the points after it", 1, {{0, 1.5}, {2, 1}, {3, 0.5}}, {{0, 1.5}, {2, 2}},
+       {{2, 1}, {3, 0.5}}, {{2, 2}}},
+      // One side empty: v is the other side's first height, 1.
+      {"rock layer: an empty side", 2, {{0, 1}, {4, 1}, {8, 0.5}}, {{0, 1}}, {{4, 1}, {8, 0.5}}, {}},
+      {"rock layer: an empty left side", 1, {{0, -2}}, {{0, -2}, {3, -2}, {6, -2.5}}, {}, {{3, -2}, {6, -2.5}}},
+      // The user's (0, 1.2) on the left: the right row got v = 1.2 in front.
+      // The rows alone allow either side to be the user's: both stay.
+      {"rock layer: a user's point on one side, without the design rows", 1, {{0, 1.2}, {4, 1}},
+       {{0, 1.2}, {6, 2}}, {{0, 1.2}, {4, 1}}, {{0, 1.2}, {6, 2}}},
+      {"rock layer: the user's points on both sides", 1, {{0, 1.2}, {4, 1}}, {{0, 1.2}, {6, 2}}, {{0, 1.2}, {4, 1}},
+       {{0, 1.2}, {6, 2}}},
+      {"rock layer: a first height other than v is the user's", 1, {{0, 1.3}, {4, 1}}, {{0, 1.3}, {6, 2}},
+       {{0, 1.3}, {4, 1}}, {{0, 1.3}, {6, 2}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto [left, right] = ReadBack(c.layer, c.left, c.right);
+    EXPECT_EQ(left, c.readLeft);
+    EXPECT_EQ(right, c.readRight);
+  }
+  // With 相对前点 and 高差 the design rows tell the two apart: the user's
+  // (0, 1.2) is summed into the height after it (1.2 + 1), the store's
+  // centre point is not (2 stays 2).
+  const Points designLeft = {{0, 1.2}, {4, 2.2}}, designRight = {{0, 1.2}, {6, 2}};
+  const auto [left, right] = ReadBack(1, {{0, 1.2}, {4, 1}}, {{0, 1.2}, {6, 2}}, &designLeft, &designRight);
+  EXPECT_EQ(left, (Points{{0, 1.2}, {4, 1}}));
+  EXPECT_EQ(right, (Points{{6, 2}}));
+}
+
+// Records written (user rows as entered, design rows converted in one of
+// the four forms), read back and written again give the same rows in both
+// tables, and, but for one named case, the records as entered.
+TEST(RockLayerRows, RowsReadBackAndWrittenAgainAreTheSameInEveryForm) {
+  struct Entered {
+    const char* name;
+    int layer;
+    Points left, right;
+    bool asEnteredInEveryForm;
+  };
+  const Entered entered[] = {
+      {"ground line", 0, {{2.5, 0.3}, {5, -0.1}}, {{3, 0.2}}, true},
+      {"ground line with an empty right side", 0, {{2, 0.5}}, {}, true},
+      {"ground line with the user's point on the centre", 0, {{0, 0.4}, {4, 0.1}}, {{3, 0.2}}, true},
+      {"rock layer", 1, {{2, 1}, {3, 0.5}}, {{2, 2}}, true},
+      {"rock layer with an empty right side", 2, {{4, 1}, {8, 0.5}}, {}, true},
+      {"rock layer with an empty left side", 1, {}, {{3, -2}, {6, -2.5}}, true},
+      {"rock layer with the user's points on both sides", 1, {{0, 1.2}, {4, 1}}, {{0, 1.2}, {6, 2}}, true},
+      // Only the design rows of 相对前点 and 高差 tell the user's point from
+      // the store's of the same height; in the other forms the right side
+      // comes back with the store's centre point as its own, which the
+      // conversion of those forms turns into the same rows.
+      {"rock layer with the user's point on the left only", 1, {{0, 1.2}, {4, 1}}, {{6, 2}}, false},
+  };
+  struct Form {
+    const char* name;
+    int reference, elevationType;
+  };
+  const Form forms[] = {{"相对中桩 高差", 0, 0}, {"相对前点 高差", 1, 0}, {"相对中桩 高程", 0, 1}, {"相对前点 高程", 1, 1}};
+  for (const Entered& e : entered) {
+    for (const Form& f : forms) {
+      SCOPED_TRACE(std::string(e.name) + ", " + f.name);
+      const std::vector<earthline> records = {Record(0, e.layer, e.left, {}), Record(0, e.layer, {}, e.right)};
+      auto store = [&](const std::vector<earthline>& list, std::vector<RockLayerRow>& user,
+                       std::vector<RockLayerRow>& design, std::vector<earthline>& converted) {
+        converted = list;
+        for (earthline& r : converted) RecordToTableForm(r, f.reference, f.elevationType);
+        std::vector<RefusedPair> refused;
+        user = BuildRockLayerRows(list.data(), static_cast<int>(list.size()), refused);
+        design = BuildRockLayerRows(converted.data(), static_cast<int>(converted.size()), refused);
+        EXPECT_TRUE(refused.empty());
+      };
+      std::vector<RockLayerRow> user, design;
+      std::vector<earthline> converted;
+      store(records, user, design, converted);
+      ASSERT_EQ(user.size(), 2u);
+      ASSERT_EQ(design.size(), 2u);
+      std::vector<earthline> readUser = RecordsOfRows(user), readDesign = RecordsOfRows(design);
+      RemoveCentrePoints(readUser[0], readUser[1], &readDesign[0], &readDesign[1]);
+      const bool asEntered = e.asEnteredInEveryForm || (f.reference == 1 && f.elevationType == 0);
+      if (asEntered) {
+        EXPECT_EQ(pellorytest::SideOf(readUser[0], true), e.left);
+        EXPECT_EQ(pellorytest::SideOf(readUser[1], false), e.right);
+      }
+      std::vector<RockLayerRow> user2, design2;
+      std::vector<earthline> converted2;
+      store(readUser, user2, design2, converted2);
+      EXPECT_EQ(PointsOfRows(user2), PointsOfRows(user));
+      EXPECT_EQ(PointsOfRows(design2), PointsOfRows(design));
+    }
+  }
+}

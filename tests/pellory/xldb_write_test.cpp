@@ -345,4 +345,19 @@ TEST_F(WriteTest, AFailedWriteKeepsTheRowsStoredBefore) {
   }
 }
 
+// The table names listed at a write of one database were taken for those of
+// the next database written (after 选择数据库): a table missing there was
+// "deleted from" instead of made, and the write failed.
+TEST_F(WriteTest, ATableOfAnEarlierDatabaseIsNotTakenForOneOfTheNext) {
+  const std::vector<earthline> records = {Record(100, 0, {{2.5, 0.3}}, {}), Record(100, 0, {}, {{3, 0.2}})};
+  ASSERT_EQ(Write(records, "横断面岩层线表"), 1);  // made here
+  ASSERT_EQ(Write(records, "横断面岩层线表"), 1);  // listed here
+  const std::string other = m_dir + "/S2.mdb";
+  std::string error;
+  ASSERT_TRUE(fixtures::CreateSchemeDatabase(other, &error)) << error;
+  EXPECT_EQ(xl.WriteRockLayerTable(other.c_str(), "横断面岩层线表", ""), 1) << transcript.text();
+  EXPECT_EQ(fixtures::QueryRows(other, "select 左或右 from 横断面岩层线表 order by ID", &error), (Rows{{"左"}, {"右"}}))
+      << error;
+}
+
 }  // namespace

@@ -1,0 +1,206 @@
+// A line the palette stored, loaded again (as 选择数据库 loads it), queried
+// and stored again without an edit: both tables keep their rows, column for
+// column, and the records come back as they were entered, in every form
+// (高差 / 高程 × 相对中桩 / 相对前点), for the base line and a detour.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "input_support.h"
+
+namespace {
+
+using inputtest::SideOf;
+using inputtest::Typed;
+using Rows = std::vector<std::vector<std::string>>;
+using Points = std::vector<std::pair<double, double>>;
+
+class LineRoundTrip : public inputtest::InputTest {
+ protected:
+  // The line loaded again as 选择数据库 loads it, and every station queried
+  // in the layer shown.
+  void ReloadAndQuery() {
+    platform::queueAnswer("file", m_db);
+    input.OnChooseDatabase();
+    for (INT_PTR i = 0; i < input.stationList.GetSize(); ++i) {
+      input.stationSelection = static_cast<int>(i);
+      input.OnQuery();
+    }
+  }
+  Rows TableRows(const std::string& table, const std::string& condition = "") {
+    return Query("select * from " + table + (condition.empty() ? "" : " where " + condition) + " order by ID");
+  }
+  // The points of each row of a table (every column but the head ones), as numbers.
+  std::vector<Points> RowPoints(const std::string& table, const std::string& condition = "") {
+    std::vector<Points> out;
+    const int head = condition.empty() ? 8 : 9;  // ID .. 地面点数
+    for (const auto& row : TableRows(table, condition)) {
+      Points points;
+      const int count = std::atoi(row[static_cast<size_t>(head - 1)].c_str());
+      for (int k = 0; k < count; ++k)
+        points.emplace_back(std::atof(row[static_cast<size_t>(head + 2 * k)].c_str()),
+                            std::atof(row[static_cast<size_t>(head + 2 * k + 1)].c_str()));
+      out.push_back(points);
+    }
+    return out;
+  }
+  std::vector<Points> Sides() const {
+    std::vector<Points> out;
+    for (INT_PTR i = 0; i < input.db.rockLayers.GetSize(); ++i)
+      out.push_back(SideOf(input.db.rockLayers[i], i % 2 == 0));
+    return out;
+  }
+};
+
+// Rock layers entered as height differences from the previous point rose by
+// the centre height at each second store: the centre point the store puts in
+// front of the user table's rows was read back as a point of the user's own,
+// and the next point's height summed onto it.
+TEST_F(LineRoundTrip, RockLayersFromThePreviousPointKeepTheirDesignRowsWhenStoredAgain) {
+  input.reference = 1;
+  input.SetElevationType(0);
+  Save("DK25+000", "100", {{"2", "1.0"}, {"3", "0.5"}}, {{"2", "2.0"}}, "1");
+  ASSERT_TRUE(input.OnWriteDatabase());
+  // v = 1 + (2 − 1) × 2 / (2 + 2) = 1.5; distances 2, 2 + 3; heights 1, 1 + 0.5.
+  const std::vector<Points> design = {{{0, 1.5}, {2, 1.0}, {5, 1.5}}, {{0, 1.5}, {2, 2.0}}};
+  EXPECT_EQ(RowPoints("横断面岩层线表"), design);
+  EXPECT_EQ(RowPoints("用户横断面岩层线表"), (std::vector<Points>{{{0, 1.5}, {2, 1.0}, {3, 0.5}}, {{0, 1.5}, {2, 2.0}}}));
+  const Rows user = TableRows("用户横断面岩层线表");
+
+  ReloadAndQuery();
+  EXPECT_EQ(Sides(), (std::vector<Points>{{{2, 1.0}, {3, 0.5}}, {{2, 2.0}}}));
+  ASSERT_TRUE(input.OnWriteDatabase());
+  EXPECT_EQ(RowPoints("横断面岩层线表"), design);
+  EXPECT_EQ(TableRows("用户横断面岩层线表"), user);
+}
+
+// A ground line entered as elevations with its right side empty: the empty
+// side's row (its centre point (0, 0) alone) was read back as a point of
+// elevation 0 and stored as the height difference 0 − 100.
+TEST_F(LineRoundTrip, AnEmptySideOfElevationsStaysEmptyWhenStoredAgain) {
+  input.SetElevationType(1);
+  Save("DK1+000", "100", {{"2", "100.5"}}, {});
+  ASSERT_TRUE(input.OnWriteDatabase());
+  const std::vector<Points> design = {{{0, 0}, {2, 0.5}}, {{0, 0}}};
+  EXPECT_EQ(RowPoints("横断面岩层线表"), design);
+
+  ReloadAndQuery();
+  EXPECT_EQ(Sides(), (std::vector<Points>{{{2, 100.5}}, {}}));
+  EXPECT_EQ(input.rightCount, 0);
+  ASSERT_TRUE(input.OnWriteDatabase());
+  EXPECT_EQ(RowPoints("横断面岩层线表"), design);
+}
+
+// The round trip as a property: whatever the forms, the line, the number of
+// layers or an empty side, a second store without an edit writes what the
+// first wrote, row for row and column for column (the ID included), and the
+// records loaded are those typed.
+TEST_F(LineRoundTrip, EveryFormAndLineStoresTheSameRowsAgain) {
+  struct Station {
+    const char* chainage;
+    const char* layer;
+    Typed left, right;
+  };
+  struct Content {
+    const char* name;
+    std::vector<Station> stations;
+  };
+  const Content contents[] = {
+      {"one layer", {{"DK1+000", "0", {{"2", "100.5"}, {"5", "99.75"}}, {{"3", "101"}}}}},
+      {"an empty side", {{"DK1+000", "0", {{"2", "100.5"}}, {}}, {"DK1+020", "0", {}, {{"3", "99.5"}}}}},
+      {"several layers",
+       {{"DK1+000", "0", {{"2", "100.5"}, {"5", "99.75"}}, {{"3", "101"}}},
+        {"DK1+000", "1", {{"2", "98"}, {"3", "97.5"}}, {{"2", "97"}}},
+        {"DK1+000", "2", {{"4", "95"}}, {}},
+        {"DK1+020", "0", {{"1.5", "100.25"}}, {{"2.5", "100.125"}}}}},
+      {"a point on the centre line", {{"DK1+000", "0", {{"0", "100.4"}, {"4", "100.1"}}, {{"3", "100.2"}}}}},
+  };
+  struct Form {
+    const char* name;
+    int reference, elevationType;
+  };
+  const Form forms[] = {{"相对中桩 高差", 0, 0}, {"相对前点 高差", 1, 0}, {"相对中桩 高程", 0, 1}, {"相对前点 高程", 1, 1}};
+  struct Line {
+    const char* name;
+    int kind;
+    const char* userTable;
+    const char* designTable;
+    const char* condition;
+  };
+  const Line lines[] = {
+      {"基线", GroundLineInput::kBaseLine, "用户横断面岩层线表", "横断面岩层线表", ""},
+      {"左线第2绕行段", GroundLineInput::kLeftDetour, "用户左线绕行段横断面岩层线表", "左线绕行段横断面岩层线表",
+       "绕行段编号=2"},
+  };
+  for (const Line& line : lines) {
+    for (const Content& content : contents) {
+      for (const Form& form : forms) {
+        SCOPED_TRACE(std::string(line.name) + ", " + content.name + ", " + form.name);
+        TearDown();
+        SetUp();
+        input.lineKind = line.kind;
+        input.lineNames.RemoveAll();
+        input.lineNames.Add(line.name);
+        input.lineNameText = line.name;
+        input.reference = form.reference;
+        input.SetElevationType(form.elevationType);
+        // Another detour's rows, which every store leaves as they are.
+        const bool detour = line.kind != GroundLineInput::kBaseLine;
+        std::string error;
+        if (detour) {
+          for (const char* table : {line.userTable, line.designTable}) {
+            ASSERT_TRUE(fixtures::AppendRockLayerRows(
+                m_db, table, true, {fixtures::SideRow("DK", 1000, "左", {{0, 0}, {4, 1}}, 1)}, true, &error))
+                << error;
+          }
+        }
+        const Rows others = detour ? TableRows(line.designTable, "绕行段编号=1") : Rows();
+        // The palette opened on the line (of a new scheme database), then typed into.
+        ReloadAndQuery();
+        for (const Station& s : content.stations) Save(s.chainage, "100", s.left, s.right, s.layer);
+        ASSERT_TRUE(input.OnWriteDatabase()) << transcript.text();
+        std::vector<Points> typed = Sides();
+        const Rows user = TableRows(line.userTable, line.condition), design = TableRows(line.designTable, line.condition);
+        ASSERT_FALSE(user.empty());
+
+        ReloadAndQuery();
+        EXPECT_EQ(Sides(), typed);
+        ASSERT_TRUE(input.OnWriteDatabase());
+        EXPECT_EQ(TableRows(line.userTable, line.condition), user);
+        EXPECT_EQ(TableRows(line.designTable, line.condition), design);
+        if (detour) {
+          EXPECT_EQ(TableRows(line.designTable, "绕行段编号=1"), others);
+        }
+      }
+    }
+  }
+}
+
+// A line that starts from the ground-line table (no user rows yet): stored,
+// loaded again from the user table and stored again, the same rows. The
+// ground-line rows begin with the centre point (0, 0) themselves.
+TEST_F(LineRoundTrip, ALineStartedFromTheGroundLineTableStoresTheSameRowsAgain) {
+  std::string error;
+  ASSERT_TRUE(fixtures::AppendGroundLineRows(m_db, "横断面地面线表", false,
+                                             {fixtures::SideRow("DK", 500, "左", {{0, 0}, {3, 1}, {7.5, 0.5}}),
+                                              fixtures::SideRow("DK", 500, "右", {{0, 0}, {3, -1}}),
+                                              fixtures::SideRow("DK", 520, "左", {{0, 0}, {4, 0.25}}),
+                                              fixtures::SideRow("DK", 520, "右", {{0, 0}, {2, -0.5}})},
+                                             true, &error))
+      << error;
+  ReloadAndQuery();
+  ASSERT_EQ(input.db.rockLayers.GetSize(), 4);
+  ASSERT_TRUE(input.OnWriteDatabase());
+  const Rows user = TableRows("用户横断面岩层线表"), design = TableRows("横断面岩层线表");
+  EXPECT_EQ(RowPoints("横断面岩层线表")[0], (Points{{0, 0}, {3, 1}, {7.5, 0.5}}));
+
+  ReloadAndQuery();
+  ASSERT_EQ(input.db.rockLayers.GetSize(), 4);
+  ASSERT_TRUE(input.OnWriteDatabase());
+  EXPECT_EQ(TableRows("用户横断面岩层线表"), user);
+  EXPECT_EQ(TableRows("横断面岩层线表"), design);
+}
+
+}  // namespace
