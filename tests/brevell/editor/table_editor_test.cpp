@@ -272,6 +272,9 @@ TEST_F(TableEditor, AddedAndDeletedRowsAreNumberedAndAHeaderOnlyGridGrowsBelowIt
   Play(e, {"2021"});
   EXPECT_EQ(e->Grid().GetRowCount(), 1);
   EXPECT_FALSE(Enabled(e, IDC_EDITOR_DELETE));
+  // Closed without saving: the table is emptied below by another program,
+  // which a save of this editor would have to refuse.
+  Play(e, {"4"});
 
   // An empty table: its header row, then three rows below it.
   Execute("delete from 大中桥");
