@@ -243,10 +243,56 @@ TEST_F(TableEditorTest, AnEditorSavesToTheDatabaseItWasOpenedOn) {
   ASSERT_NE(editor, nullptr);
   // Another scheme made current after the editor opened.
   EXPECT_EQ(Play({"206=a/输入数据"}), "");
-  EXPECT_EQ(std::string(g_SchemeDatabasePath.GetString()), ProjectWindowsUpper() + "\\data\\a.mdb");
+  EXPECT_EQ(std::string(g_SchemeDatabasePath.GetString()), ProjectWindowsPath() + "\\data\\a.mdb");
   EXPECT_EQ(PlayOn(editor, {"8011", "8003[1,1]=三号", "3"}), "");
   EXPECT_EQ(Query("b.mdb", "select 隧道名称 from 隧道"), (Rows{{"三号"}}));
   EXPECT_EQ(Query("a.mdb", "select count(*) from 隧道"), (Rows{{"0"}}));
+}
+
+// workdir names proj, and a folder PROJ lies beside it (a file system that
+// tells case apart holds both, each a project with a scheme a): the tree
+// lists proj's schemes, a click rewrites proj's project file only, and an
+// editor opened from the tree saves into proj's database. An editor of PROJ's
+// table opened before workdir changed gives way to one on proj's.
+TEST_F(TableEditorTest, TheProjectFolderIsOpenedAsWorkdirWritesIt) {
+  const fs::path lower = m_root / "proj", upper = m_root / "PROJ";
+  for (const fs::path& project : {lower, upper}) {
+    fs::create_directories(project / "data");
+    std::ofstream(project / "project") << "a\n";
+    fs::copy_file(m_install / "lib" / "标准.mdb", project / "data" / "a.mdb");
+  }
+  fs::copy_file(m_install / "lib" / "标准.mdb", upper / "data" / "z.mdb");
+  auto setWorkdir = [&](const fs::path& project) {
+    std::ofstream(m_install / "workdir", std::ios::trunc) << platform::toWindowsPath(project.string()) << "\r\n";
+  };
+  auto fileText = [](const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  // An editor of PROJ's 隧道 first.
+  setWorkdir(upper);
+  OpenTree();
+  EXPECT_EQ(Roots(), (std::vector<std::string>{"技术标准", "a", "z"}));
+  CTableEditorDlg* editor = Edit("a/输入数据/插旗/基线/隧道", "隧道");
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(std::string(editor->DatabasePath().GetString()), platform::toWindowsPath(upper.string()) + "\\data\\a.mdb");
+
+  const std::string upperProject = fileText(upper / "project");
+  setWorkdir(lower);
+  OpenTree();
+  EXPECT_EQ(Roots(), (std::vector<std::string>{"技术标准", "a"}));
+  const std::string database = platform::toWindowsPath(lower.string()) + "\\data\\a.mdb";
+  EXPECT_EQ(std::string(g_SchemeDatabasePath.GetString()), database);
+  EXPECT_EQ(Play({"206=a"}), "");
+  EXPECT_EQ(fileText(lower / "project"), "a\r\n");
+  EXPECT_EQ(fileText(upper / "project"), upperProject);
+  editor = Edit("a/输入数据/插旗/基线/隧道", "隧道");
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(OpenedTableEditorCount(), 1);
+  EXPECT_EQ(std::string(editor->DatabasePath().GetString()), database);
+  EXPECT_EQ(PlayOn(editor, {"8011", "8003[1,1]=三号", "3"}), "");
+  EXPECT_EQ(fixtures::QueryRows((lower / "data" / "a.mdb").string(), "select 隧道名称 from 隧道"), (Rows{{"三号"}}));
+  EXPECT_EQ(fixtures::QueryRows((upper / "data" / "a.mdb").string(), "select count(*) from 隧道"), (Rows{{"0"}}));
 }
 
 TEST_F(TableEditorTest, AnotherSchemesTableOpensItsOwnEditor) {
@@ -259,7 +305,7 @@ TEST_F(TableEditorTest, AnotherSchemesTableOpensItsOwnEditor) {
   ASSERT_NE(second, nullptr);
   EXPECT_FALSE(::IsWindow(firstWindow));
   EXPECT_EQ(OpenedTableEditorCount(), 1);
-  EXPECT_EQ(std::string(second->DatabasePath().GetString()), ProjectWindowsUpper() + "\\data\\a.mdb");
+  EXPECT_EQ(std::string(second->DatabasePath().GetString()), ProjectWindowsPath() + "\\data\\a.mdb");
   EXPECT_STREQ(second->Grid().GetItemText(1, 1).GetString(), "甲隧");
   // Scheme a's again: the open editor is brought forward.
   EXPECT_EQ(Edit("a/输入数据/插旗/基线/隧道", "隧道"), second);
