@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "PlanCommands.h"
+#include "arx/acuiinit.h"
 #include "brevell/plan_commands_support.h"
 #include "win/answers.h"
 
@@ -74,6 +75,29 @@ TEST_F(PlanStructureCommands, RegisteredInGroupVenk) {
   EXPECT_EQ(acedRegCmds->findCommand("idx")->functionAddr(), &CmdInsertTraverse);
   UnloadApplication();
   EXPECT_FALSE(acedRegCmds->hasGroup("VENK"));
+}
+
+// The module's answer to the host's load and unload: the shared library
+// entry attaches it (the host's user-interface library initialised once per
+// load) before the commands are registered, and ends it after the unload.
+TEST_F(PlanStructureCommands, TheLibraryEntryAttachesAtLoadAndEndsAtUnload) {
+  const int ui = platform::acUiInitCount();
+  const int attaches = BrevellExtensionModule().attachCount;
+  for (int load = 1; load <= 2; ++load) {
+    SCOPED_TRACE(load);
+    EXPECT_EQ(PlanEntryPoint(AcRx::kInitAppMsg, nullptr), AcRx::kRetOK);
+    EXPECT_TRUE(BrevellExtensionModule().attached);
+    EXPECT_EQ(BrevellExtensionModule().attachCount - attaches, load);
+    EXPECT_EQ(platform::acUiInitCount() - ui, load);
+    EXPECT_EQ(acedRegCmds->commandsOf("VENK").size(), 20u);
+    // Other messages change nothing.
+    EXPECT_EQ(PlanEntryPoint(AcRx::kLoadDwgMsg, nullptr), AcRx::kRetOK);
+    EXPECT_EQ(platform::acUiInitCount() - ui, load);
+    EXPECT_EQ(PlanEntryPoint(AcRx::kUnloadAppMsg, nullptr), AcRx::kRetOK);
+    EXPECT_FALSE(BrevellExtensionModule().attached);
+    EXPECT_FALSE(acedRegCmds->hasGroup("VENK"));
+    EXPECT_EQ(platform::acUiInitCount() - ui, load);
+  }
 }
 
 TEST_F(PlanStructureCommands, BeforeTheSettingsEveryStructureCommandRefusesAndErasesNothing) {
