@@ -274,8 +274,19 @@ bool CTableStore::CellValue(const CTableGridCtrl& grid, const TableSaveOptions& 
 
 bool CTableStore::RowIsWritten(const CTableGridCtrl& grid, const TableSaveOptions& options, int row) const {
   if (grid.RowHasContent(row)) return true;
-  // A loaded row that shows nothing may still hold values shown empty.
+  // A loaded row that shows nothing may still hold values shown empty, or,
+  // as it was loaded (none of its cells emptied by the user), a value of the
+  // hidden column.
   if (grid.RowKey(row) <= 0) return false;
+  const int hidden = grid.HiddenColumn();
+  const size_t key = static_cast<size_t>(grid.RowKey(row));
+  if (hidden >= 0 && key <= m_loadedValues.size() && static_cast<size_t>(hidden) < m_loadedValues[key - 1].size() &&
+      !IsEmptyValue(m_loadedValues[key - 1][static_cast<size_t>(hidden)])) {
+    bool emptied = false;
+    for (int c = grid.GetFixedColumnCount(); c < grid.GetColumnCount() && !emptied; ++c)
+      emptied = grid.GetModified(row, c) != FALSE;
+    if (!emptied) return true;
+  }
   for (int c = grid.GetFixedColumnCount(); c < grid.GetColumnCount(); ++c) {
     _variant_t value;
     bool refused = false;

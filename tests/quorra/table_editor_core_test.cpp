@@ -1044,6 +1044,56 @@ TEST_F(TableStoreTest, UneditedCellsAreSavedWithTheValuesTheyWereLoadedWith) {
   }
 }
 
+// What a save without an edit does not keep as it was, by the editors' own
+// format, no value lost: the IDs are the grid's row numbers (1.., gaps
+// closed), a row with no value at all is not written, and an empty text is
+// not written either (its field keeps the default, NULL: both read as "no
+// value" everywhere). A second save keeps what the first wrote. A row whose
+// only value lies in the hidden station column is kept, unless the user
+// emptied its cells.
+TEST_F(TableStoreTest, WhatASaveRenumbersAndLeavesOutByItsFormat) {
+  for (EditorBuild build : {EditorBuild::Navigator, EditorBuild::Plan}) {
+    SCOPED_TRACE(build == EditorBuild::Plan ? "plan" : "navigator");
+    Sqlite("delete from 车站");
+    // 车站类型 (hidden by the navigator) and 起点里程冠号 (hidden by the plan).
+    Sqlite("insert into 车站 values (3, '甲站', 'DK', 100, 'CK', 50, NULL, NULL, '1', NULL, '')");
+    Sqlite("insert into 车站 values (7, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL)");
+    Sqlite("insert into 车站 values (9, NULL, NULL, NULL, 'AK', NULL, NULL, NULL, '0', NULL, NULL)");
+    Sqlite("insert into 车站 values (12, '乙站', NULL, 200.000001, NULL, NULL, NULL, NULL, NULL, NULL, '附注')");
+    const Rows saved = {{"1", "甲站", "DK", "100", "CK", "50", "NULL", "NULL", "1", "NULL", "NULL"},
+                        {"2", "NULL", "NULL", "NULL", "AK", "NULL", "NULL", "NULL", "0", "NULL", "NULL"},
+                        {"3", "乙站", "NULL", "200.000001", "NULL", "NULL", "NULL", "NULL", "NULL", "NULL", "附注"}};
+    for (int pass = 1; pass <= 2; ++pass) {
+      SCOPED_TRACE(pass);
+      PreviewGrid& g = EmptyGrid(build);
+      CTableStore store = Store("车站");
+      TableLoadOptions load;
+      load.build = build;
+      ASSERT_TRUE(store.Load(g, load));
+      TableSaveOptions save;
+      save.build = build;
+      ASSERT_TRUE(store.Save(g, save));
+      EXPECT_EQ(Query("select * from 车站 order by ID"), saved);
+    }
+    // The row of the hidden value alone, its visible cells emptied by the
+    // user (its 起点里程冠号 or 车站类型 they cannot see): not written.
+    PreviewGrid& g = EmptyGrid(build);
+    CTableStore store = Store("车站");
+    TableLoadOptions load;
+    load.build = build;
+    ASSERT_TRUE(store.Load(g, load));
+    // 车站类型 (field 8, grid column 7 once the plan hides column 4) or 起点里程冠号.
+    const int visible = build == EditorBuild::Plan ? 7 : 4;
+    ASSERT_STREQ(g.GetItemText(2, visible).GetString(), build == EditorBuild::Plan ? "0" : "AK");
+    g.SetFocusCell(2, visible);
+    g.SendMessage(WM_KEYDOWN, VK_DELETE, 0);
+    TableSaveOptions save;
+    save.build = build;
+    ASSERT_TRUE(store.Save(g, save));
+    EXPECT_EQ(Query("select 车站名称 from 车站 order by ID"), (Rows{{"甲站"}, {"乙站"}}));
+  }
+}
+
 TEST_F(TableStoreTest, ATextThatIsNoNumberIsNeverWrittenIntoANumberField) {
   ASSERT_TRUE(fixtures::FillTable(m_db, "断链表", {{"DK", "100.5", "D1K", "120", "19.5", "甲"},
                                                    {"DK", "200", "D1K", "220", "20", nullptr}}));
