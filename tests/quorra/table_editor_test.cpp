@@ -439,6 +439,33 @@ TEST_F(TableEditorTest, TheFlagBlockOfAStationRowShowsInTheCurrentStationEditor)
   EXPECT_EQ(CurrentStationEditor(), left);
 }
 
+// A save refused because another program changed the table since the load
+// is a failed save: 是 at the close keeps the editor open with its rows (and
+// 否 to the offer to load again), the other program's rows stay; then 否 at
+// the close drops the editor's changes.
+TEST_F(TableEditorTest, AStaleSaveAtTheCloseKeepsTheEditorOpen) {
+  Open();
+  ASSERT_TRUE(fixtures::FillTable(DataFile("b.mdb"), "隧道", {{"乙隧", "DK", "1", "DK", "2", "1", "1", nullptr}}));
+  CTableEditorDlg* editor = Edit("b/输入数据/插旗/基线/隧道", "隧道");
+  ASSERT_NE(editor, nullptr);
+  const HWND window = editor->GetSafeHwnd();
+  EXPECT_EQ(PlayOn(editor, {"8003[1,1]=改名隧"}), "");
+  Sqlite("insert into 隧道 (隧道名称) values ('丙隧')");
+  ASSERT_TRUE(platform::queueAnswerLine("@msg IDYES"));
+  ASSERT_TRUE(platform::queueAnswerLine("@msg IDNO"));
+  platform::TranscriptCapture transcript;
+  EXPECT_EQ(PlayOn(editor, {"4"}), "");
+  EXPECT_EQ(platform::pendingAnswers(), 0u);
+  EXPECT_NE(transcript.text().find("表“隧道”在载入之后已被其他程序修改"), std::string::npos) << transcript.text();
+  EXPECT_TRUE(::IsWindow(window));
+  EXPECT_STREQ(editor->Grid().GetItemText(1, 1).GetString(), "改名隧");
+  EXPECT_EQ(Query("b.mdb", "select 隧道名称 from 隧道 order by ID"), (Rows{{"乙隧"}, {"丙隧"}}));
+  ASSERT_TRUE(platform::queueAnswerLine("@msg IDNO"));
+  EXPECT_EQ(PlayOn(editor, {"4"}), "");
+  EXPECT_FALSE(::IsWindow(window));
+  EXPECT_EQ(Query("b.mdb", "select 隧道名称 from 隧道 order by ID"), (Rows{{"乙隧"}, {"丙隧"}}));
+}
+
 TEST_F(TableEditorTest, AnEditorWithChangesAsksBeforeItCloses) {
   Open();
   ASSERT_TRUE(fixtures::FillTable(DataFile("b.mdb"), "隧道", {{"乙隧", "DK", "1", "DK", "2", "1", "1", nullptr}}));
