@@ -43,9 +43,11 @@ void ApplySlopeGradesToLine(DesignLine& line, const SlopeGradeEdit& grades) {
 }
 
 // Moves the slope start along the line from A so that the formation is
-// `width` wide (nothing when either width is 0); with `vertexToo` the
-// fifth vertex follows (only a line with more than four vertices has one).
-void ScaleFormationWidth(DesignLineData& data, double width, bool vertexToo) {
+// `width` wide (nothing when either width is 0): the three copies of the
+// start and the drawn slope start, the fifth vertex (only a line with more
+// than four vertices has one), which a later re-design takes the formation
+// from.
+void ScaleFormationWidth(DesignLineData& data, double width) {
   SlopeLegGeometry& g = data.geometry;
   const double old = Distance(g.pointA, g.slopeStart[0]);
   // A line without a formation, or a width of 0 (or one that is no number),
@@ -57,7 +59,7 @@ void ScaleFormationWidth(DesignLineData& data, double width, bool vertexToo) {
     copy[0] = x;
     copy[1] = y;
   }
-  if (vertexToo && data.vertices.size() > 4) {
+  if (data.vertices.size() > 4) {
     data.vertices[4].x = x;
     data.vertices[4].y = y;
   }
@@ -156,7 +158,7 @@ void ApplySlopeToSectionRange(AcDbObjectId lineId, int first, int last, const Sl
       DesignLine* line = DesignLine::cast(o);
       if (line != nullptr) {
         if (e.lineCode == 0) line->UpdateSlopeTable();
-        ScaleFormationWidth(line->Edit(), width, false);
+        ScaleFormationWidth(line->Edit(), width);
         ApplySlopeGradesToLine(*line, grades);
         g_LastEditedSection = j;
       }
@@ -226,7 +228,7 @@ void OnCmdEDITBP() {
     return;
   }
   line->UpdateSlopeTable();
-  ScaleFormationWidth(line->Edit(), width, true);
+  ScaleFormationWidth(line->Edit(), width);
   line->close();
 
   SlopeEditScope scope;

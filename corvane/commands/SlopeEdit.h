@@ -43,6 +43,8 @@ void ApplySlopeEdit(const SlopeEditScope& scope, AcDbObjectId lineId, const Slop
 bool FindSlopeEditScope(AcDbObjectId lineId, bool wholeLine, int& first, int& last, int& section);
 
 // Changes every drawn design line of the edited line's kind, side and
-// designer whose section lies in first..last (chainage within 0.1). A failed
-// open ends the operation.
+// designer whose section lies in first..last (chainage within 0.1): each
+// takes the grades and the edited line's formation width, its drawn slope
+// start (the fifth vertex) moved with the three copies of it, as the edited
+// line's own. A failed open ends the operation.
 void ApplySlopeToSectionRange(AcDbObjectId lineId, int first, int last, const SlopeGradeEdit& grades);

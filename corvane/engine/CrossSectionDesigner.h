@@ -387,9 +387,14 @@ class CrossSectionDesigner : public BAS_DRAW_FUN {
   static int DrainageDitchOutline(const PairXY& outerTop, double depth, double bottomWidth, double innerRatio,
                                   double outerRatio, double rise, const PairXY& first, const PairXY& second,
                                   PairXY out[kDrainageDitchPoints]);
-  // Places the drainage ditch beyond the toe of a fill side. 1 placed; 0 the
-  // ground is not met; 3 no room (lay the side out with a side ditch only);
-  // 4 the ground falls away too steeply for a ditch.
+  // Places the drainage ditch beyond the toe of a fill side, where the line
+  // of the slope's last leg meets the ground. When the ground meets that line
+  // at or above the leg's start, a line of fewer than 7 points has no room
+  // (3) and a longer one tries the leg through its fourth- and third-last
+  // points instead, placing no ditch (0) unless that leg's line meets the
+  // ground below its start. 1 placed; 0 the ground is not met (the slope is
+  // kept, without a ditch); 3 no room (lay the side out with a side ditch
+  // only); 4 the ground falls away too steeply for a ditch.
   static int PlaceDrainageDitch(double ditchLevel, double referenceElevation, const DrainageDitchStandard& ditch,
                                 int designCount, const PairXY* design, int groundCount, const PairXY* ground,
                                 int& count, PairXY out[kDrainageDitchPoints]);
@@ -910,8 +915,10 @@ class CrossSectionDesigner : public BAS_DRAW_FUN {
   // The ground lines are passed for their roles; the ground of the section's
   // record is designed against. A section inside a bridge, a tunnel or a
   // station (both lines of a double-line section; the line of a single-line
-  // section) is left alone, and so is a row outside the sections. The note's
-  // kind picks the variant: 1 RedesignSectionA, else RedesignSectionB.
+  // section) is left alone. A row outside the sections, or one whose
+  // chainage is not the line's (the scheme was imported again since the
+  // line was drawn), is refused with a message on the command line. The
+  // note's kind picks the variant: 1 RedesignSectionA, else RedesignSectionB.
   // 1 when re-designed; 0 when left alone.
   int RedesignEditedSection(int row, DesignLineData& line, const EarthLineData* leftGround, SectionDitchData& ditch,
                             SectionDitchData& topDitch, const EarthLineData* rightGround, SectionNoteData& note);

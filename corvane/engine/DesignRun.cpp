@@ -109,6 +109,10 @@ bool CrossSectionDesigner::ImportDesignData(const AutoDesignOptions& options) {
     AfxMessageBox(TechParamsProblem() + ", 横断面设计未进行!");
     return false;
   }
+  // The import replaces the sections the drawn design lines were drawn
+  // from (their rows may then hold other chainages, or none): the lines drawn
+  // before hear nothing of the new design, whether it is drawn or not.
+  DetachSectionReactors();
   if (!ReadSchemeAlignment(schemeDatabasePath, 1, 1)) return false;
   // Only an import that succeeded replaces the line kind of the scheme.
   FILE* fp = OpenResultFileOrAlert("ylex", "w");
@@ -118,8 +122,6 @@ bool CrossSectionDesigner::ImportDesignData(const AutoDesignOptions& options) {
   if (options.draw) {
     // The sections drawn before give way to the new design, but only once
     // there is one to draw: a failed import leaves the drawing as it was.
-    // Their design lines hear nothing of the new design.
-    DetachSectionReactors();
     EraseLayerByCommand("Hdm");
     if (scaleDenominator > 0.0) g_DrawingFactor = 1000.0 / scaleDenominator;
   }

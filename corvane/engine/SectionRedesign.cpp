@@ -10,11 +10,16 @@
 #include <vector>
 
 #include "CrossSectionDesigner.h"
+#include "arx/edoutput.h"
 
 namespace {
 
 // Ditch points on the centre line are list slots left empty, never drawn.
 constexpr double kOnCentreLine = 0.0001;
+
+// A drawn line belongs to the section of its row when their chainages agree
+// within this.
+constexpr double kSameChainage = 0.001;
 
 bool InsideStructure(int code) {
   return code == kBridgeInside || code == kTunnelInside || code == kStationInside;
@@ -276,8 +281,17 @@ int CrossSectionDesigner::RedesignOneSide(const CrossSectionDesigner& standards,
 int CrossSectionDesigner::RedesignEditedSection(int row, DesignLineData& line, const EarthLineData* /*leftGround*/,
                                                 SectionDitchData& ditch, SectionDitchData& topDitch,
                                                 const EarthLineData* /*rightGround*/, SectionNoteData& note) {
-  if (row < 0 || row >= SectionCount()) return 0;
-  if (SectionInsideStructure(sections[static_cast<size_t>(row)])) return 0;
+  // The row the line was drawn from holds another section, or none, when
+  // the scheme was imported again since the drawing (the stations changed):
+  // no section is re-designed with this line's edit.
+  if (row < 0 || row >= SectionCount() ||
+      !(std::fabs(sections[static_cast<size_t>(row)].mileage - line.chainage) <= kSameChainage)) {
+    acutPrintf("\n设计数据中没有此横断面设计线(里程%0.3lf)的断面(设计已重新导入), 未重新设计; 请重新绘制横断面\n",
+               line.chainage);
+    return 0;
+  }
+  const SectionRecord& r = sections[static_cast<size_t>(row)];
+  if (SectionInsideStructure(r)) return 0;
   return note.kind == 1 ? RedesignSectionA(row, line, ditch, topDitch, note)
                         : RedesignSectionB(row, line, ditch, topDitch, note);
 }

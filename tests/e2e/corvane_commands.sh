@@ -116,6 +116,18 @@ for k in (2, 4, 6):
 # The fifth vertex is the slope start; the grip drag moved vertices 2 and 3.
 assert abs(vertices[4][0] - expected[0]) < 1e-5 and abs(vertices[4][1] - expected[1]) < 1e-5, vertices
 assert abs(vertices[2][0] - 289.75) < 1e-5, vertices
+# Every design line shows its slope start where its copies hold it: the lines
+# of the run EDITBP changed (当前工点) took the width 25 on the sheet too.
+widened = 0
+for e in msp:
+    if e.dxftype() != "DESIGNLINE":
+        continue
+    vertices, g = data(e)
+    if len(vertices) <= 4:
+        continue
+    assert abs(vertices[4][0] - g[2]) < 1e-5 and abs(vertices[4][1] - g[3]) < 1e-5, (vertices[4], g)
+    widened += abs(math.hypot(g[2] - g[0], g[3] - g[1]) - 25.0) < 1e-5
+assert widened > 1, widened
 # PRINTHDM drew plain polylines on layer "Hdm" beside the custom entities.
 plain = [e for e in msp if e.dxftype() == "LWPOLYLINE" and e.dxf.layer == "Hdm"]
 assert len(plain) > 1000, len(plain)

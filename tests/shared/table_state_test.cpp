@@ -55,10 +55,15 @@ TEST_F(TableStateTest, AnyChangeByAnotherProgramIsSeen) {
       {"a value emptied", {"update 表 set 值 = NULL where 名称 = '甲'"}, TableCheck::Changed},
       {"a row added", {"insert into 表 (名称,值) values ('丁',3)"}, TableCheck::Changed},
       {"a row deleted", {"delete from 表 where 名称 = '乙'"}, TableCheck::Changed},
-      // Same names and values under new IDs: another program rewrote them.
-      {"the rows replaced by the same values",
-       {"delete from 表", "insert into 表 (名称,值) values ('甲',1.5)", "insert into 表 (名称,值) values ('乙',2.25)"},
+      // Deleted and added again: the row comes back under a new ID.
+      {"a row deleted and added again",
+       {"delete from 表 where 名称 = '甲'", "insert into 表 (名称,值) values ('甲',1.5)"},
        TableCheck::Changed},
+      // Every row rewritten as it was (an emptied table numbers from 1
+      // again): what the store would replace is what it loaded.
+      {"the rows rewritten as they were",
+       {"delete from 表", "insert into 表 (名称,值) values ('甲',1.5)", "insert into 表 (名称,值) values ('乙',2.25)"},
+       TableCheck::Unchanged},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

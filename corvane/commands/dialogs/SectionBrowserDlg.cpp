@@ -136,7 +136,7 @@ void CSectionBrowserDlg::ShowStop(int position) {
   if (stop.line != 0 && ReadProjectAndScheme()) {
     SchemeDatabase db;
     db.databasePath = SchemeDatabasePath();
-    db.GetLineRemark(stop.line < 0 ? "左线断链表" : "右线断链表", stop.detourIndex + 1, remark);
+    db.GetLineRemark(stop.line < 0 ? "左线断链表" : "右线断链表", stop.detourIndex, remark);
   }
   SetDlgItemText(kSbRemark, remark);
   ZoomTo(r.frameLeft, r.frameBottom, r.frameRight, r.frameTop);
@@ -150,7 +150,7 @@ void CSectionBrowserDlg::ProposeRange(int line) {
     SchemeDatabase db;
     db.databasePath = SchemeDatabasePath();
     char a[kChainageTextSize] = "", b[kChainageTextSize] = "";
-    if (db.GetLineChainageRange(entry.line < 0 ? "左线断链表" : "右线断链表", entry.detourIndex + 1, a, b)) {
+    if (db.GetLineChainageRange(entry.line < 0 ? "左线断链表" : "右线断链表", entry.detourIndex, a, b)) {
       start = a;
       end = b;
     }

@@ -25,7 +25,8 @@ class CSectionBrowserDlg : public CDialog {
     CrossSectionDesigner* designer = nullptr;
     int index = 0;
     int line = 0;         // 0 baseline, -1 left line, +1 right line
-    int detourIndex = -1; // the detour designer of that side
+    int detourIndex = -1; // the detour designer of that side: the detour's number
+                          // (编号 of 左线断链表 / 右线断链表, from 0); shown from 1
   };
 
   // Starts over one line (`line` an entry of the line list: 0 the baseline,

@@ -38,6 +38,8 @@ bool ReadLastDesign(CrossSectionDesigner& d) {
     AfxMessageBox("请先进行横断面设计!");
     return false;
   }
+  // The sections read replace those the lines drawn before were drawn from.
+  DetachSectionReactors();
   if (!d.ReadSchemeAlignment(SchemeDatabasePath(), 0, 0) || !d.ReadSectionResults() || !d.ReadSectionAreas())
     return false;
   d.RestoreSectionLabels();

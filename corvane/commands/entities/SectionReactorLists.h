@@ -10,9 +10,11 @@
 //                       (it was open elsewhere): retired, still owned, and
 //                       taken off by the next detach or at unload.
 //
-// The drawing empties the lists (DetachSectionReactors) before it draws the
-// sections anew and before the project is imported again; the module's
-// unload calls ReleaseSectionReactors.
+// The lists are emptied (DetachSectionReactors) before a drawing draws the
+// sections anew and before every import of the scheme into the main-line
+// designer (HDMDES, whether it draws or not; the drawing run reading the last
+// design back), which replaces the sections the drawn lines came from; the
+// module's unload calls ReleaseSectionReactors.
 
 #include <vector>
 

@@ -7,6 +7,7 @@
 // both sides; the section lies at mileage 500.
 
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -38,14 +39,18 @@ inline AcGePoint3d DrawnAt(const SectionFrame& f, double x, double y) {
 // point every 5 m, so that the ground's cross slope can be fitted where the
 // ditches go) and the grade line at `elevation` (102: both sides in fill, a
 // drainage ditch on the right; 98: in cut, top ditches), designed.
-inline void MakeDesignedSection(CrossSectionDesigner& d, double elevation) {
-  drivers_test::MakeLevelDesigner(d, "单线", elevation, {kSectionML});
+// With `mileages`, one such section at each (within the ditch tables' rows).
+inline void MakeDesignedSection(CrossSectionDesigner& d, double elevation,
+                                std::initializer_list<double> mileages = {kSectionML}) {
+  drivers_test::MakeLevelDesigner(d, "单线", elevation, mileages);
   sidedesign::DitchTables(d.Standards(-1), 0, true);
   sidedesign::DitchTables(d.Standards(1), 1, true);
-  GroundBlock& ground = d.sections[0].groundBlocks[0];
-  ground.leftCount = ground.rightCount = 13;
-  for (int j = 0; j < 13; ++j) ground.left[j] = ground.right[j] = PairXY{5.0 * j, 0.0};
-  d.DesignSingleSection(0, 1, 0.0, 0.0);
+  for (int i = 0; i < d.SectionCount(); ++i) {
+    GroundBlock& ground = d.sections[static_cast<size_t>(i)].groundBlocks[0];
+    ground.leftCount = ground.rightCount = 13;
+    for (int j = 0; j < 13; ++j) ground.left[j] = ground.right[j] = PairXY{5.0 * j, 0.0};
+    d.DesignSingleSection(i, 1, 0.0, 0.0);
+  }
 }
 
 struct DrawnSection {

@@ -260,4 +260,86 @@ TEST_F(GripRedesignTest, SlopeEditKeepsTheEditWhileAGripDragStillRedesigns) {
   platform::clearPromptTokens();
 }
 
+// EDITBP over the whole line gives every drawn line of it the width set, on
+// the sheet (the slope start vertex) as in its stored copies; so a grip drag
+// on another section's line afterwards re-designs that section with the
+// width set, not with the width it was drawn with.
+TEST_F(GripRedesignTest, AGripDragAfterAWholeLineEditRedesignsWithTheWidthSet) {
+  RegisterCorvaneResources();
+  MakeDesignedSection(g_BaselineDesigner, 102.0, {kSectionML, kSectionML + 20.0});
+  const DrawnSection first = DrawSection(g_BaselineDesigner, 0, 0, -1, 0);
+  const DrawnSection second = DrawSection(g_BaselineDesigner, 1, 0, -1, 0);
+  const int k = SideIndex(1);
+  const PairXY crown = g_BaselineDesigner.sections[1].roadbedTop[k][0];
+  const PairXY shoulder = g_BaselineDesigner.sections[1].roadbedTop[k][3];
+  // The width as the edit shows it, in drawing units (factor 5), and one 5 wider.
+  const double oldWidth = 5.0 * std::hypot(shoulder.x - crown.x, shoulder.y - crown.y);
+  char text[40], answer[80];
+  std::snprintf(text, sizeof text, "%.2f", oldWidth + 5.0);
+  const double width = std::atof(text);
+  std::snprintf(answer, sizeof answer, "@2532 288=%s 284 259", text);
+  platform::queuePromptToken(Pick(first.line[1]));
+  std::string error;
+  ASSERT_TRUE(platform::queueAnswerLine(answer, &error)) << error;
+  platform::TranscriptCapture shown;
+  OnCmdEDITBP();
+  EXPECT_EQ(platform::pendingAnswers(), 0u);
+
+  // The other section's line: its slope start moved along A→start to the
+  // new width, on the sheet and in the three copies.
+  const Snapshot edited = Take(second, 1);
+  const double scale = width / oldWidth;
+  const AcGePoint3d a = DrawnAt(second.frame, crown.x, crown.y - g_BaselineDesigner.sections[1].referenceElevation[0]);
+  const AcGePoint3d start =
+      DrawnAt(second.frame, shoulder.x, shoulder.y - g_BaselineDesigner.sections[1].referenceElevation[0]);
+  const double x = a.x + (start.x - a.x) * scale, y = a.y + (start.y - a.y) * scale;
+  ASSERT_GT(edited.line.vertices.size(), 5u);
+  EXPECT_NEAR(edited.line.vertices[4].x, x, 1e-9);
+  EXPECT_NEAR(edited.line.vertices[4].y, y, 1e-9);
+  for (const double* copy : edited.line.geometry.slopeStart) {
+    EXPECT_NEAR(copy[0], x, 1e-9);
+    EXPECT_NEAR(copy[1], y, 1e-9);
+  }
+
+  // Its toe dragged back onto itself: the section is designed again from the
+  // formation the line shows, the shoulder `width` drawing units from the crown.
+  const AcGePoint3d toe = edited.line.vertices.back();
+  char drag[200];
+  std::snprintf(drag, sizeof drag, "GRIPMOVE %s %.6f,%.6f @0,0\n", Pick(second.line[1]).c_str(), toe.x, toe.y);
+  ASSERT_TRUE(platform::runScriptText(drag, "grip").ok) << shown.text();
+  const PairXY now = g_BaselineDesigner.sections[1].roadbedTop[k][3];
+  EXPECT_NEAR(now.x, crown.x + (shoulder.x - crown.x) * scale, 1e-9);
+  EXPECT_NEAR(now.y, crown.y + (shoulder.y - crown.y) * scale, 1e-9);
+  EXPECT_NEAR(5.0 * std::hypot(now.x - crown.x, now.y - crown.y), width, 1e-9);
+  platform::clearAnswers();
+  platform::clearPromptTokens();
+}
+
+// A scheme imported again since the drawing (its stations changed) leaves a
+// line's row holding another section: a grip drag on the line then
+// re-designs nothing and says so, and the section of that row keeps its
+// design.
+TEST_F(GripRedesignTest, ALineWhoseRowNowHoldsAnotherSectionIsNotRedesigned) {
+  MakeDesignedSection(g_BaselineDesigner, 102.0, {kSectionML, kSectionML + 20.0});
+  const DrawnSection s = DrawSection(g_BaselineDesigner, 0, 0, -1, 0);
+  const Snapshot was = Take(s, 1);
+  // The stations now begin 20 m later: row 0 holds the section at 520.
+  g_BaselineDesigner.sections.erase(g_BaselineDesigner.sections.begin());
+  const SectionRecord before = g_BaselineDesigner.sections[0];
+  platform::TranscriptCapture shown;
+  ASSERT_TRUE(platform::runScriptText(DragSlopeStart(s.line[1], 5.0), "grip").ok) << shown.text();
+  EXPECT_TRUE(shown.contains("设计数据中没有此横断面设计线(里程500.000)的断面(设计已重新导入), 未重新设计")) << shown.text();
+  const Snapshot now = Take(s, 1);
+  std::vector<AcGePoint3d> moved = was.line.vertices;
+  for (size_t j = 2; j < moved.size(); ++j) moved[j].x += 5.0;
+  ExpectPoints(now.line.vertices, moved, "design line");
+  ExpectPoints(now.gou.vertices, was.gou.vertices, "drainage ditch");
+  EXPECT_EQ(now.note.landTake[1], was.note.landTake[1]);
+  const SectionRecord& after = g_BaselineDesigner.sections[0];
+  EXPECT_EQ(after.mileage, kSectionML + 20.0);
+  EXPECT_EQ(after.rightLandTake, before.rightLandTake);
+  EXPECT_EQ(after.roadbedTop[SideIndex(1)][3].x, before.roadbedTop[SideIndex(1)][3].x);
+  EXPECT_EQ(after.areas.fill, before.areas.fill);
+}
+
 }  // namespace

@@ -71,6 +71,17 @@ class SlopeEditTest : public entity_test::SectionEntityTest {
     line->close();
     return t.count == 2 && t.ratio[0] == 0.5 && t.ratio[1] == 0.75 && t.height[0] == 6.0 && t.bermWidth[0] == 1.0;
   }
+  // Starts afresh and runs EDITBP on the left line of section 300 with the
+  // dialog's words `words` and OK.
+  void EditPickedLine(const std::string& words) {
+    TearDown();
+    SetUp();
+    platform::queuePromptToken(Pick(m_left[2]));
+    std::string error;
+    ASSERT_TRUE(platform::queueAnswerLine("@2532 " + words + " 259", &error)) << error;
+    OnCmdEDITBP();
+    EXPECT_EQ(platform::pendingAnswers(), 0u);
+  }
   double SlopeStartX(AcDbObjectId id) {
     DesignLine* line = Open<DesignLine>(id);
     const double x = line->Data().geometry.slopeStart[0][0];
@@ -112,6 +123,41 @@ TEST_F(SlopeEditTest, ScopesChangeThePickedLineTheRunOrTheWholeLine) {
   SetUp();
   ApplySlopeEdit({false, true, false}, m_left[2], SlopeGradeEdit{2, m_ratio, m_height, m_berm});
   EXPECT_DOUBLE_EQ(SlopeStartX(m_left[1]), 10.0);
+}
+
+// The width typed into EDITBP moves the drawn slope start (the fifth vertex)
+// and its three stored copies of every line the scope changes, as it does the
+// picked line's; the lines outside the scope keep theirs. The left lines have
+// A at (0, 0) and their slope start at (width, 0): 10, or 8 at section 200.
+TEST_F(SlopeEditTest, EveryLineOfTheScopeTakesTheNewWidthOnTheSheet) {
+  struct Case {
+    const char* name;
+    const char* scope;     // the dialog's scope radio
+    std::set<int> widened; // sections whose left line is 12.5 wide afterwards
+  } const cases[] = {
+      {"current section", "282", {2}},
+      {"work point", "283", {1, 2, 4, 5}},
+      {"whole line", "284", {0, 1, 2, 4, 5, 6}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(EditPickedLine(std::string("288=12.5 ") + c.scope));
+    for (int i = 0; i < 7; ++i) {
+      if (i == 3) continue;
+      SCOPED_TRACE(i);
+      DesignLine* line = Open<DesignLine>(m_left[i]);
+      const DesignLineData d = line->Data();
+      line->close();
+      const double want = c.widened.count(i) == 1 ? 12.5 : i == 1 ? 8.0 : 10.0;
+      ASSERT_EQ(d.vertices.size(), 10u);
+      EXPECT_DOUBLE_EQ(d.vertices[4].x, want);
+      EXPECT_DOUBLE_EQ(d.vertices[4].y, 0.0);
+      for (const double* copy : d.geometry.slopeStart) EXPECT_DOUBLE_EQ(copy[0], want);
+      // Nothing else of the line moves: no section is designed again.
+      for (int k = 5; k < 10; ++k) EXPECT_DOUBLE_EQ(d.vertices[k].x, (i == 1 ? 8.0 : 10.0) + k);
+    }
+    EXPECT_DOUBLE_EQ(SlopeStartX(m_right), 10.0);
+  }
 }
 
 TEST_F(SlopeEditTest, TheCommandEndsSilentlyOnATextAndKeepsTheStartForAZeroWidth) {
@@ -167,13 +213,7 @@ TEST_F(SlopeEditTest, GradesEditedInTheGridAreTheGradesWritten) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
-    platform::queuePromptToken(Pick(m_left[2]));
-    std::string error;
-    ASSERT_TRUE(platform::queueAnswerLine(std::string("@2532 ") + c.words + " 259", &error)) << error;
-    OnCmdEDITBP();
-    EXPECT_EQ(platform::pendingAnswers(), 0u);
+    ASSERT_NO_FATAL_FAILURE(EditPickedLine(c.words));
     DesignLine* line = Open<DesignLine>(m_left[2]);
     const SlopeGradeArrays t = line->Data().cutting;
     line->close();

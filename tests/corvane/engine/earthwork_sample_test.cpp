@@ -52,6 +52,7 @@ int RedesignLeftSide(CrossSectionDesigner& d, const SlopeGradeArrays& embankment
   line.embankment = embankment;
   line.cutting = cutting;
   line.side = -1;
+  line.chainage = r.mileage;
   SectionDitchData ditch, topDitch;
   SectionNoteData note;
   note.kind = r.kind;

@@ -418,4 +418,63 @@ TEST_F(AutoDesignRunTest, OldSectionsAreErasedOnlyAfterASuccessfulImport) {
   entity_test::UnregisterSectionEntityClasses();
 }
 
+// Every run imports the scheme anew and so takes the reactors off the design
+// lines an earlier run drew, also when it draws nothing itself: the stations
+// may have changed (here the first row of 填挖表 went, so each row holds the
+// next station), and an edit of such a line must never re-design the section
+// that now holds its row.
+TEST_F(AutoDesignRunTest, ARunWithoutDrawingTakesTheReactorsOffTheLinesDrawnBefore) {
+  std::string error;
+  ASSERT_TRUE(fixtures::BuildSingleTrackScheme(m_db, &error)) << error;
+  entity_test::RegisterSectionEntityClasses();
+  platform::setCurrentDrawing(nullptr);
+  struct Cleanup {
+    ~Cleanup() {
+      ReleaseSectionReactors();
+      g_BaselineDesigner.FreeTables();
+      g_BaselineDesigner.sections.clear();
+      platform::setCurrentDrawing(nullptr);
+      entity_test::UnregisterSectionEntityClasses();
+    }
+  } cleanup;
+  CrossSectionDesigner& d = g_BaselineDesigner;
+  AutoDesignOptions options;
+  options.schemeDatabasePath = m_dbWindows.c_str();
+  options.lineKind = "单线";
+  options.draw = 1;
+  options.scaleDenominator = 200.0;
+  ASSERT_EQ(d.CmdAutoDesign(options), 1);
+  ASSERT_FALSE(SectionReactorList.empty());
+  ASSERT_FALSE(DesignLineList.empty());
+  const AcDbObjectId drawn = SectionReactorList.front().designLine;
+
+  ASSERT_TRUE(fixtures::ExecuteSql(m_db, "delete from 填挖表 where 加桩里程数 < 150", &error)) << error;
+  options.draw = 0;
+  ASSERT_EQ(d.CmdAutoDesign(options), 1);
+  EXPECT_DOUBLE_EQ(d.sections[0].mileage, 200.0);
+  EXPECT_TRUE(SectionReactorList.empty());
+  EXPECT_TRUE(DesignLineList.empty());
+  AcDbObject* line = nullptr;
+  ASSERT_EQ(acdbOpenObject(line, drawn, AcDb::kForRead), Acad::eOk);
+  EXPECT_TRUE(line->reactors().empty());
+  line->close();
+
+  // An edit of the line (its slope start 1 m out) leaves every section as designed.
+  const std::vector<SectionRecord> before = d.sections;
+  AcDbEntity* entity = nullptr;
+  ASSERT_EQ(acdbOpenAcDbEntity(entity, drawn, AcDb::kForWrite), Acad::eOk);
+  AcDbIntArray grip;
+  grip.append(4);
+  EXPECT_EQ(entity->moveGripPointsAt(grip, AcGeVector3d(5.0, 0.0, 0.0)), Acad::eOk);
+  entity->close();
+  ASSERT_EQ(d.sections.size(), before.size());
+  for (size_t i = 0; i < before.size(); ++i) {
+    SCOPED_TRACE(before[i].label);
+    EXPECT_EQ(d.sections[i].leftLandTake, before[i].leftLandTake);
+    EXPECT_EQ(d.sections[i].rightLandTake, before[i].rightLandTake);
+    EXPECT_EQ(d.sections[i].areas.fill, before[i].areas.fill);
+    EXPECT_EQ(d.sections[i].areas.cut, before[i].areas.cut);
+  }
+}
+
 }  // namespace

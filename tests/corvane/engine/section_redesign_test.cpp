@@ -46,6 +46,7 @@ DesignLineData DrawnLine(const CrossSectionDesigner& d, int side, const SlopeGra
   line.embankment = embankment;
   line.cutting = cutting;
   line.side = side;
+  line.chainage = r.mileage;
   return line;
 }
 

@@ -78,14 +78,31 @@ const DitchCase kCases[] = {
     // Six points whose last leg is flat and meets rising ground at its own level.
     {"low fill of six points", {{0, 1.14}, {0, 1.14}, {3.5, 1}, {3.5, 1}, {3.5, 1}, {6, 1}},
      {{0, 0}, {4, 0}, {6, 1}, {10, 3}}, 104.32, 3, {}},
-    // A flat berm at 4.5 meets ground rising to 5: at 104.5 it is above the
-    // ditch level 104.32: no room ...
-    {"berm above the ditch level", {{0, 5.14}, {0, 5.14}, {3.5, 5}, {3.5, 5}, {3.5, 5}, {4.25, 4.5}, {4.7, 4.5}},
-     {{0, 4}, {4.4, 4}, {5, 5}, {30, 5}}, 104.32, 3, {}},
-    // ... below a ditch level of 104.6 the ditch is built; its berm never
-    // meets the flat leg inwards, so it starts at the toe.
-    {"berm below the ditch level", {{0, 5.14}, {0, 5.14}, {3.5, 5}, {3.5, 5}, {3.5, 5}, {4.25, 4.5}, {4.7, 4.5}},
-     {{0, 4}, {4.4, 4}, {5, 5}, {30, 5}}, 104.6, 1, {{4.7, 4.5}, {6.7, 5}, {7.3, 4.4}, {7.7, 4.4}, {8.3, 5}}},
+    // A fill of one grade ending on a flat berm at 4.5 that ground rising to
+    // 5 meets at the berm's level: the leg one berm up, through the fourth-
+    // and third-last points, is the shoulder itself (no leg), which meets no
+    // ground: no ditch, and the slope is kept (it is not given up for a side
+    // ditch, whatever the ditch level).
+    {"seven points keep their low embankment", {{0, 5.14}, {0, 5.14}, {3.5, 5}, {3.5, 5}, {3.5, 5}, {4.25, 4.5}, {4.7, 4.5}},
+     {{0, 4}, {4.4, 4}, {5, 5}, {30, 5}}, 104.32, 0, {}},
+    // Two grades of 1:1.5, the first berm falling 10 % from (6.5, 3) to
+    // (8.5, 2.8), the second flat from (11.5, 0.8) and met by the ground at
+    // its level in (12.5, 0.8); beyond, the ground rises 10 %. The first
+    // berm's line y = 3.65 − 0.1 x meets the ground y = 0.1 x − 0.45 below its
+    // start, at (20.5, 1.6), over ground that does not fall: the ditch stands
+    // there. Outer top (24.1, 1.96) on the ground, bottom 23.1 .. 23.5 at
+    // 1.36, inner top (22.5, 1.96); its berm y = 1.96 + 0.04 (22.5 − x) meets
+    // the first berm's line at x = 13 + 1/6, below the berm's end, so the
+    // ditch starts at that end.
+    {"the leg one berm up meets the ground",
+     {{0, 5.14}, {0, 5.14}, {3.5, 5}, {3.5, 5}, {3.5, 5}, {6.5, 3}, {8.5, 2.8}, {11.5, 0.8}, {12.5, 0.8}},
+     {{0, 0}, {11.5, 0}, {12.5, 0.8}, {52.5, 4.8}}, 104.32, 1,
+     {{8.5, 2.8}, {13 + 1.0 / 6, 2 + 1.0 / 3}, {22.5, 1.96}, {23.1, 1.36}, {23.5, 1.36}, {24.1, 1.96}}},
+    // The same with both berms flat: the first berm's line y = 3 meets the
+    // rising ground only at its own level, in (32.5, 3): no ditch, the slope kept.
+    {"the leg one berm up meets no ground below it",
+     {{0, 5.14}, {0, 5.14}, {3.5, 5}, {3.5, 5}, {3.5, 5}, {6.5, 3}, {8.5, 3}, {11.5, 1}, {12.5, 1}},
+     {{0, 0}, {11.5, 0}, {12.5, 1}, {52.5, 5}}, 104.32, 0, {}},
     // A vertical wall down to the ground: the berm rises 2 × 4 % = 0.08 to it.
     {"vertical wall", FillTo(3.5, 0), Line(0), 104.32, 1, {{3.5, 0.08}, {5.5, 0}, {6.1, -0.6}, {6.5, -0.6}, {7.1, 0}}},
 };

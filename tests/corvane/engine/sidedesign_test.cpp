@@ -200,18 +200,21 @@ const SideCase kCases[] = {
        return h;
      }(),
      105.0, Flat(), {1, 0.0, 6, {8, 2}, 9.0, 33.495, 0, 0, 0, 0, 0, -1, 0, 5.408327, 0, 0, 0, 0, 0, 4.2, 4.5}},
-    // A low fill whose first berm (0.65 below the shoulder) meets ground
-    // rising to 5.0 at (4.81, 4.35): the berm's level 104.35 is not below the
-    // ditch level 105 − 0.6 − 2 × 4 % = 104.32, so there is no room for a
-    // drainage ditch and the side is laid out with a side ditch only: (4.3,
-    // 4.2), (4.7, 4.2), (5.5, 5), (6, 5), the leg 1:1 down meeting the ground
-    // at once in (6, 5). (Were the 4 % taken as 0.04 % the level would be
-    // 104.3992 and a ditch would be built.) Areas of the lowered top (0, 4.54),
-    // (3.5, 4.40) and that line over the ground (0, 4), (4.6, 4), (5.2, 5),
-    // (30, 5): fill 1.645 + 0.48 + 0.06 + 0.011667 + 0.000833 = 2.1975, cut
-    // 0.0675 + 0.045 = 0.1125.
-    {"fill without room for a drainage ditch", 1, LowBerm({}), 105.0, {{0, 4}, {4.6, 4}, {5.2, 5}, {30, 5}},
-     {1, 3.0, 10, {6, 5}, 7.5, 2.1975, 0.1125, 0, 2.1, 0, 0, -1, 0.963381, 0, 0, 0, 0, 0, 0, 4.2, 4.5}},
+    // A low fill whose first berm (0.65 below the shoulder, from (4.475,
+    // 4.35)) meets ground rising to 5.0 at its own level, at (4.81, 4.35):
+    // the line of the formation and one grade is too low for the ditch beside
+    // its last leg, and the leg one berm up (the shoulder, through the
+    // fourth- and third-last points) meets no ground. So the fill keeps its
+    // slope, without a drainage ditch (it is not given up for a side-ditch
+    // layout). Land take 4.81 + 1. Fill below the lowered top (0, 4.54),
+    // (3.5, 4.40), (4.457447, 4.361702) on the slope, then the slope and the
+    // berm over the ground (0, 4), (4.6, 4), (5.2, 5): 1.645 + 0.364645 +
+    // 0.006246 + 0.125 × 0.35 + 0.21 × 0.35 / 2 = 2.096391, less the shoulder
+    // layer 0.6 × 0.6 × 1.5 × √1.0016 / 2 = 0.270216 (no protection width).
+    // Slope lengths √(0.975² + 0.65²) + 0.335, all turf.
+    {"low fill ending on its first berm keeps its slope", 1, LowBerm({}), 105.0,
+     {{0, 4}, {4.6, 4}, {5.2, 5}, {30, 5}},
+     {1, 0.0, 7, {4.81, 4.35}, 5.81, 1.826175, 0, 0, 2.1, 0, 0.270216, -1, 0, 1.506804, 0, 0, 0, 0, 0, 4.2, 4.5}},
 };
 
 class SideDesignCases : public ::testing::TestWithParam<SideCase> {};
