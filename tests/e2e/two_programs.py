@@ -23,21 +23,16 @@ two_programs.py BIN_DIR INSTALL_DIR SCRATCH_DIR
 """
 import os
 import select
-import shutil
 import sqlite3
 import subprocess
 import sys
 import time
 
 bin_dir, install, scratch = (os.path.abspath(a) for a in sys.argv[1:4])
-shutil.rmtree(scratch, ignore_errors=True)
-os.makedirs(scratch)
-env = dict(os.environ, CADHOST_DRIVE_ROOT=os.path.join(scratch, "drives"))
-work_install = os.path.join(scratch, "install")
-project = os.path.join(scratch, "sample")
-shutil.copytree(install, work_install)
-subprocess.run([os.path.join(bin_dir, "sample-project"), "--install", work_install, "--workdir", project], check=True,
-               env=env, stdout=subprocess.DEVNULL)
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from workflow_files import sample_scratch  # noqa: E402
+
+env, work_install, project = sample_scratch(bin_dir, install, scratch)
 database = os.path.join(project, "data", "方案1.mdb")
 cadhost = os.path.join(bin_dir, "cadhost")
 CHANGED = "表“{}”在载入之后已被其他程序修改，本次没有写入任何数据。"
