@@ -361,6 +361,33 @@ TEST_F(TableEditorTest, AnOpenAndASaveWithoutAnEditKeepEveryTableAsItWas) {
   }
 }
 
+// The grid's own copy of a 水准点表 row (its cells joined by tabs, an empty
+// cell as one blank) pasted into a new row puts each cell where it was: the
+// comma of "线路左侧45m,混凝土标石" stays in its cell, the empty 坐标N stays empty
+// and 附注 takes its own text; saved, the new row holds the same values.
+TEST_F(TableEditorTest, ARowCopiedAndPastedIntoANewRowIsTheSameRow) {
+  Open();
+  Sqlite("insert into 水准点表 values (1, 'BM01', 113.732, 'DK', 26400, -45, NULL, 507260.324, "
+         "'线路左侧45m,混凝土标石', '附注')");
+  CTableEditorDlg* editor = Edit("b/输入数据/插旗/基线/水准点表", "水准点表");
+  ASSERT_NE(editor, nullptr);
+  CStationGridCtrl& grid = editor->Grid();
+  const int last = grid.GetColumnCount() - 1;
+  grid.SetSelectedRange(1, 1, 1, last);
+  grid.OnEditCopy();
+  EXPECT_EQ(PlayOn(editor, {"8003[1,1]", "8011"}), "");
+  ASSERT_EQ(grid.GetRowCount(), 3);
+  grid.SetFocusCell(2, 1);
+  grid.OnEditPaste();
+  for (int c = 1; c <= last; ++c) EXPECT_EQ(grid.GetItemText(2, c), grid.GetItemText(1, c)) << c;
+  EXPECT_EQ(PlayOn(editor, {"3"}), "");
+  const Rows rows = Query("b.mdb", "select 水准点编号, 高程, 里程冠号, 里程数, 距中线距离, 坐标N, 坐标E, 位置材料的描述, 附注 "
+                                   "from 水准点表 order by ID");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1], rows[0]);
+  EXPECT_EQ(rows[0][7], "线路左侧45m,混凝土标石");
+}
+
 TEST_F(TableEditorTest, AnotherSchemesTableOpensItsOwnEditor) {
   CTableEditorDlg* first = EditTunnelsOfTwoSchemes();
   ASSERT_NE(first, nullptr);
