@@ -87,9 +87,10 @@ BOOL CSchemeTreeDlg::ReadProjectFiles() {
     g_ProjectFolder.Empty();
     return FALSE;
   }
+  // The folder is opened as workdir writes it: on a file system that tells
+  // case apart, PROJ beside proj is another project.
   g_ProjectFolder = folder;
   DollarToSpaceInProjectPath();
-  g_ProjectFolder.MakeUpper();
   CString scheme;
   if (!ReadWordOfFile(g_ProjectFolder + "\\project", scheme) || scheme.IsEmpty()) return FALSE;
   g_SchemeName = scheme;

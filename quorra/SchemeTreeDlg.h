@@ -25,7 +25,7 @@ class CSchemeTreeDlg : public CDialog {
   ~CSchemeTreeDlg() override;
 
   // Reads the project folder from `<install>\workdir` (its first word, '$'
-  // as blanks, upper-cased) and the current scheme from `<project>\project`.
+  // as blanks, its case kept) and the current scheme from `<project>\project`.
   // FALSE when either cannot be opened (the project folder is then empty
   // when `workdir` was the one missing).
   static BOOL ReadProjectFiles();

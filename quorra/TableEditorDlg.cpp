@@ -118,6 +118,9 @@ void CTableEditorDlg::OnSave() { SaveTable(); }
 BOOL CTableEditorDlg::SaveTable() {
   TableSaveOptions options;
   options.build = EditorBuild::Navigator;
+  // Another program changed the table since the load, and the user asks for
+  // its rows: the editor shows the table as it is now.
+  options.reload = [this] { LoadTable(); };
   return m_store.Save(m_grid, options);
 }
 

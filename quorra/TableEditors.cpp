@@ -29,7 +29,7 @@ BOOL OpenTableEditor(int index, const CString& databasePath) {
   // one on the database asked for (it clears its slot as it closes), after
   // the question when it has changes: kept, it is brought forward and
   // nothing opens.
-  if (slot != nullptr && slot->DatabasePath().CompareNoCase(databasePath) != 0 && !slot->CloseEditor()) {
+  if (slot != nullptr && !SameDatabaseFile(slot->DatabasePath(), databasePath) && !slot->CloseEditor()) {
     slot->ShowWindow(SW_SHOW);
     slot->SetActiveWindow();
     slot->BringWindowToTop();

@@ -7,6 +7,26 @@
 #include "ProjectDockBar.h"
 #include "arx/ArxStartup.h"
 #include "arx/arx.h"
+#include "resources/PlanResources.h"
+
+namespace {
+
+ExtensionModuleState g_extension;
+
+}  // namespace
+
+AcRx::AppRetCode PlanEntryPoint(AcRx::AppMsgCode msg, void* appId) {
+  return ExtensionModuleEntry(msg, appId, &DllMain, &InitApplication, &UnloadApplication);
+}
+
+BOOL DllMain(HINSTANCE instance, DWORD reason, LPVOID) { return ExtensionLibraryEntry(g_extension, instance, reason); }
+
+const ExtensionModuleState& BrevellExtensionModule() { return g_extension; }
+
+void InitApplication() {
+  RegisterPlanResources();
+  RegisterPlanCommands();
+}
 
 const PlanCommandEntry kPlanCommands[20] = {
     {"DEZERORUR", "DEZERORUR", &CmdDrawPlan},

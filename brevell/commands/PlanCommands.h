@@ -13,6 +13,20 @@
 // they are no commands of their own: DEZERORUR runs them when only 立交涵 is
 // ticked.
 
+#include "arx/ArxStartup.h"
+
+// The module's answer to the host's messages (its acrxEntryPoint): at
+// kInitAppMsg the library entry (DllMain with DLL_PROCESS_ATTACH: the
+// extension library and the host's user-interface library initialised), the
+// application unlocked and MDI-aware, then InitApplication; at kUnloadAppMsg
+// UnloadApplication, then DllMain with DLL_PROCESS_DETACH (the extension
+// library ended).
+AcRx::AppRetCode PlanEntryPoint(AcRx::AppMsgCode msg, void* appId);
+// The library entry, the shared ExtensionLibraryEntry over the module's state.
+BOOL DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved);
+const ExtensionModuleState& BrevellExtensionModule();
+// What the module does at start-up: its resources and its commands.
+void InitApplication();
 // Registers the twenty commands in the command stack, in the order of kPlanCommands.
 void RegisterPlanCommands();
 // What the module does at unload: closes the dock bar, removes the group,

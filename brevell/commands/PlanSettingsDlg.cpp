@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "PlanSettingsRules.h"
 #include "PlanState.h"
@@ -338,15 +339,45 @@ void CPlanSettingsDlg::OnOK() {
   const PlanDialogSettings& s = m_settings;
   const double scale = std::atof(s.plotScale) * 0.001;
 
+  // The line's tables, each refused whole (the dialog stays open, nothing is
+  // drawn) when a row holds a value no real line has: a line without that
+  // row would be another line.
+  auto refused = [this] {
+    if (m_loader.Refusals().empty()) return false;
+    AfxMessageBox(m_loader.Refusals().front() + "，不能绘制平面!");
+    m_loader.Clear();
+    return true;
+  };
   m_loader.Clear();
   const bool opened = m_loader.LoadSchemeTables(s.databasePath, "曲线表", false);
+  if (refused()) return;
   m_loader.LoadSchemeTables(s.databasePath, "断链表", false);
+  if (refused()) return;
   auto model = std::make_unique<AlignmentModel>();
   model->LoadBaseLine(m_loader.intersectionPoints.data(), static_cast<int>(m_loader.intersectionPoints.size()));
   model->SetBaseBreakTable(static_cast<int>(m_loader.breaks.size()), m_loader.breaks.data());
   if (!RangeLiesOnLine(*model)) {
     m_loader.Clear();
     return;
+  }
+  // The side lines' tables are read too before anything is drawn.
+  ReadTechParams();
+  const int lineMode = TechLineKind();
+  struct SideTables {
+    int line;
+    std::vector<SideLineRecord> curves;
+    std::vector<PlanBreakRecord> breaks;
+  };
+  std::vector<SideTables> sides;
+  if (lineMode >= 2) {
+    for (int line : {kLeftLine, kRightLine}) {
+      m_loader.Clear();
+      m_loader.LoadSchemeTables(s.databasePath, line < 0 ? "左线曲线表" : "右线曲线表", false);
+      if (refused()) return;
+      m_loader.LoadSchemeTables(s.databasePath, line < 0 ? "左线断链表" : "右线断链表", false);
+      if (refused()) return;
+      sides.push_back({line, m_loader.sideCurves, m_loader.sideBreaks});
+    }
   }
 
   EndDialog(IDOK);
@@ -377,24 +408,17 @@ void CPlanSettingsDlg::OnOK() {
   p.chainageMarkInterval = ChainageMarkInterval(s.chainageStyle);
   p.sideLineMode = false;
 
-  ReadTechParams();
-  const int lineMode = TechLineKind();
   p.detourOffset = TechParam2();
   if (lineMode == 3) p.sideLineMode = true;
-  if (lineMode >= 2) {
-    for (int line : {kLeftLine, kRightLine}) {
-      m_loader.Clear();
-      m_loader.LoadSchemeTables(s.databasePath, line < 0 ? "左线曲线表" : "右线曲线表", false);
-      m_loader.LoadSchemeTables(s.databasePath, line < 0 ? "左线断链表" : "右线断链表", false);
-      plan->LoadSideLine(line, m_loader.sideCurves.data(), static_cast<int>(m_loader.sideCurves.size()));
-      const int breaks = static_cast<int>(m_loader.sideBreaks.size());
-      if (line < 0) {
-        plan->SetLeftBreakTable(m_loader.sideBreaks.data(), breaks);
-      } else {
-        plan->SetRightBreakTable(m_loader.sideBreaks.data(), breaks);
-      }
-      plan->SetIpPrefix(line, line < 0 ? s.leftPrefix : s.rightPrefix);
+  for (const SideTables& side : sides) {
+    plan->LoadSideLine(side.line, side.curves.data(), static_cast<int>(side.curves.size()));
+    const int breaks = static_cast<int>(side.breaks.size());
+    if (side.line < 0) {
+      plan->SetLeftBreakTable(side.breaks.data(), breaks);
+    } else {
+      plan->SetRightBreakTable(side.breaks.data(), breaks);
     }
+    plan->SetIpPrefix(side.line, side.line < 0 ? s.leftPrefix : s.rightPrefix);
   }
   m_loader.Clear();
   plan->PrepareLines();

@@ -103,8 +103,9 @@ void ReportLeftOutOfRange(AlignmentModel& model, const CString& table, int line)
 }
 
 // The steps every structure command takes: the guard, the layer erased, the
-// table read again, its rows drawn (those outside the drawing range named),
-// the loader emptied.
+// table read again (a row holding a value no real line has left out, with its
+// message), its rows drawn (those outside the drawing range named), the
+// loader emptied.
 void RunStructureCommand(const StructureTable& t, bool crossingOnly = false) {
   PlanState& state = ThePlanState();
   if (!state.Initialised()) {
@@ -113,6 +114,7 @@ void RunStructureCommand(const StructureTable& t, bool crossingOnly = false) {
   }
   BAS_DRAW_FUN::DeleteLayerContents(PlanLayerOf(t.layer, t.line));
   state.loader.LoadSchemeTables(state.connection, TableName(t.table, t.line), true);
+  for (const CString& refusal : state.loader.Refusals()) acutPrintf("\n%s，该行未绘出!\n", refusal.GetString());
   state.model->TakeLeftOutOfRange();
   DrawRows(state, t, crossingOnly);
   ReportLeftOutOfRange(*state.model, TableName(t.table, t.line), t.line);

@@ -1,24 +1,11 @@
-// Entry points of the brevell module: at start-up its resources and its
-// commands, at unload its windows and objects.
+// Entry points of the brevell module (PlanCommands.h): at start-up its
+// library entry, its resources and its commands, at unload its windows and
+// objects, then the end of its library.
 #include "PlanCommands.h"
 #include "arx/arx.h"
-#include "resources/PlanResources.h"
 
 extern "C" __attribute__((visibility("default"))) AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* appId) {
-  switch (msg) {
-    case AcRx::kInitAppMsg:
-      acrxDynamicLinker->unlockApplication(appId);
-      acrxDynamicLinker->registerAppMDIAware(appId);
-      RegisterPlanResources();
-      RegisterPlanCommands();
-      break;
-    case AcRx::kUnloadAppMsg:
-      UnloadApplication();
-      break;
-    default:
-      break;
-  }
-  return AcRx::kRetOK;
+  return PlanEntryPoint(msg, appId);
 }
 
 extern "C" __attribute__((visibility("default"))) int acrxGetApiVersion() { return ARX_API_VERSION; }

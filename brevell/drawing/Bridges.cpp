@@ -62,7 +62,7 @@ void AlignmentModel::DrawBridge(const BridgeCall& bridge) {
   LinePoint pc;
   if (!PointAt(code, centre, pc)) return;
   pc = DrawnPoint(code, pc);
-  const int parts = static_cast<int>((end - start) * k * kSidePointsPerMetreAndScale + 1.00001) - 1;
+  const int parts = plandraw::OutlineParts((end - start) * k * kSidePointsPerMetreAndScale + 1.00001);
   if (!DrawStructureOutline(code, start, end, halfWidth, parts, true, true, layer)) return;
 
   // The span ahead along the line and the name with the centre chainage

@@ -22,6 +22,13 @@ bool Refused(const AcGePoint3d& a, const AcGePoint3d& b, const char* layer) {
 
 }  // namespace
 
+int OutlineParts(double count) {
+  // Compared before the cast: a count beyond int is no count of any outline.
+  if (!(count >= 1.0)) return 0;
+  if (count >= static_cast<double>(kMostOutlineParts) + 1.0) return kMostOutlineParts;
+  return static_cast<int>(count) - 1;
+}
+
 double Normalized(double angle) {
   if (!std::isfinite(angle)) return angle;
   angle = std::fmod(angle, 2.0 * kPi);

@@ -57,6 +57,12 @@ CString RToS(double value, int decimals);
 
 bool Finite(const AcGePoint3d& p);
 
+// The parts a structure's sides are divided into, from the real count
+// `count` of division points the drawing works out (int(count) - 1): none
+// when the count is no number or below 1, at most kMostOutlineParts.
+inline constexpr int kMostOutlineParts = 10'000'000;
+int OutlineParts(double count);
+
 // A line (colour by layer, no line type).
 AcDbObjectId Line(const AcGePoint3d& a, const AcGePoint3d& b, int lineWeight, const char* layer);
 // A text in style "PMBZ", colour by layer.

@@ -77,7 +77,7 @@ void AlignmentModel::DrawTunnel(const TunnelCall& tunnel) {
     DrawStructureOutline(code, start, end, halfWidth, 0, false, true, layer);
   } else {
     // A cut-and-cover tunnel: its side walls along its whole length.
-    const int parts = static_cast<int>((end - start) * kWallPointsPerMetre + 1.00001) - 1;
+    const int parts = plandraw::OutlineParts((end - start) * kWallPointsPerMetre + 1.00001);
     DrawStructureOutline(code, start, end, halfWidth, parts, true, false, layer);
   }
 

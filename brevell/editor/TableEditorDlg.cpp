@@ -113,18 +113,23 @@ BOOL CTableEditorDlg::OnInitDialog() {
   // The editor keeps the database it loaded from, whatever the plan's
   // settings make current later.
   m_store.SetDatabasePath(DatabasePathOfConnection(ThePlanState().connection));
+  LoadTable();
+  AddControl(IDC_EDITOR_GRID, 0, 100, 0, 100);
+  return TRUE;
+}
+
+void CTableEditorDlg::LoadTable() {
   TableLoadOptions load;
   load.build = EditorBuild::Plan;
   load.display = &PlanCellText;
   // The grid's own background (light yellow) is the plan's too.
   m_store.Load(m_grid, load);
   // A grid without the whole table is never written back.
-  if (!m_store.Loaded()) {
+  if (IsStructureTable()) {
+    const bool whole = m_store.Loaded();
     for (CWnd* w : {static_cast<CWnd*>(&m_redraw), static_cast<CWnd*>(&m_add), static_cast<CWnd*>(&m_save)})
-      w->EnableWindow(FALSE);
+      w->EnableWindow(whole);
   }
-  AddControl(IDC_EDITOR_GRID, 0, 100, 0, 100);
-  return TRUE;
 }
 
 BOOL CTableEditorDlg::OpenTable() {
@@ -192,6 +197,9 @@ BOOL CTableEditorDlg::SaveToDatabase() {
   TableSaveOptions save;
   save.build = EditorBuild::Plan;
   save.skipFailedRows = false;
+  // Another program changed the table since the load, and the user asks for
+  // its rows: the editor shows the table as it is now.
+  save.reload = [this] { LoadTable(); };
   return m_store.Save(m_grid, save);
 }
 
@@ -202,7 +210,7 @@ void CTableEditorDlg::OnRefreshDrawing() {
   if (!SaveToDatabase()) return;
   // The redraw reads the plan's current database: another scheme's than the
   // one this editor saved to would draw that scheme's table.
-  if (DatabasePathOfConnection(ThePlanState().connection).CompareNoCase(m_store.DatabasePath()) != 0) {
+  if (!SameDatabaseFile(DatabasePathOfConnection(ThePlanState().connection), m_store.DatabasePath())) {
     AfxMessageBox("表 " + m_strTableName + " 已保存到 " + m_store.DatabasePath() +
                   "，但图形现在使用的是另一个方案数据库，不能刷新图形!");
     return;

@@ -81,6 +81,10 @@ class CTableEditorDlg : public cdxCSizingDialog, public BAS_DRAW_FUN {
   void OnOK() override {}
   // Closes the window, whatever it holds.
   void CloseEditor();
+  // Loads the table into the grid (at start-up, and again when the user asks
+  // for the rows another program saved); a table not read whole disables
+  // 添加, 保存 and 刷新图形.
+  void LoadTable();
 
   afx_msg void OnRefreshDrawing();
   afx_msg void ImportTraverseFile();

@@ -106,6 +106,7 @@ void XLDataBase::EmptyArrayOf(TableKind kind) {
 // ---- LoadSchemeTables -------------------------------------------------------------
 
 bool XLDataBase::LoadSchemeTables(const CString& path, const CString& tableName, bool isConnectionString) {
+  m_refusals.clear();
   recordset.Close();
   if (connection.IsOpen()) connection.Close();
   const CString connect = isConnectionString ? path : CString(kConnectPrefix) + path;
@@ -177,6 +178,18 @@ void XLDataBase::ChainageField(char* field, size_t fieldSize, size_t gbkWidth, c
   CopyField(field, fieldSize, gbkWidth, text.c_str());
 }
 
+bool XLDataBase::RowWithinBounds(std::initializer_list<BoundedValue> values) {
+  for (const BoundedValue& v : values) {
+    if (WithinLineBounds(v.kind, v.value)) continue;
+    // The row by its ID, as the table editors number it; by its place when it has none.
+    CString row = Text("ID");
+    if (row.IsEmpty()) row.Format("%d", m_row + 1);
+    m_refusals.push_back(LineValueRefusal(m_table, row, v.column, v.kind, v.value));
+    return false;
+  }
+  return true;
+}
+
 // ---- Readers --------------------------------------------------------------------------
 
 template <class Record, class Fill>
@@ -208,6 +221,9 @@ void XLDataBase::ReadTable(TableKind kind, bool detour) {
         r.startMileage = Number("起点里程数");
         r.endMileage = Number("终点里程数");
         r.noteNumber = LeadingShort(Text("附注"));
+        if (!RowWithinBounds({{"起点里程数", LineValue::Chainage, r.startMileage},
+                              {"终点里程数", LineValue::Chainage, r.endMileage}}))
+          return false;
         if (detour) r.detourIndex = DetourIndex();
         ChainageField(r.startText, sizeof r.startText, TunnelRecord::kStartTextGbk, r.startPrefix, r.startMileage);
         ChainageField(r.endText, sizeof r.endText, TunnelRecord::kEndTextGbk, r.endPrefix, r.endMileage);
@@ -230,6 +246,11 @@ void XLDataBase::ReadTable(TableKind kind, bool detour) {
         r.waterLevel = Text("100年水位高程");
         r.fullLength = Number("桥全长");
         r.trackCount = RoundedInt(Number("线数"));
+        if (!RowWithinBounds({{"中心里程数", LineValue::Chainage, r.centreMileage},
+                              {"起点里程数", LineValue::Chainage, r.startMileage},
+                              {"终点里程数", LineValue::Chainage, r.endMileage},
+                              {"桥全长", LineValue::Length, r.fullLength}}))
+          return false;
         if (detour) r.detourIndex = DetourIndex();
         r.waterLevel = CutToTwoDecimals(r.waterLevel);
         ChainageField(r.centreText, sizeof r.centreText, BridgeRecord::kCentreTextGbk, r.centrePrefix,
@@ -254,6 +275,13 @@ void XLDataBase::ReadTable(TableKind kind, bool detour) {
         // The schema's culvert tables have no outlet levels: a missing column reads as 0.
         r.leftOutletLevel = Number("左涵口标高");
         r.rightOutletLevel = Number("右涵口标高");
+        if (!RowWithinBounds({{"中心里程数", LineValue::Chainage, r.centreMileage},
+                              {"左横向长度", LineValue::Length, r.leftLength},
+                              {"右横向长度", LineValue::Length, r.rightLength},
+                              {"交角", LineValue::Angle, r.crossingAngle},
+                              {"左涵口标高", LineValue::Elevation, r.leftOutletLevel},
+                              {"右涵口标高", LineValue::Elevation, r.rightOutletLevel}}))
+          return false;
         if (detour) r.detourIndex = DetourIndex();
         return true;
       });
@@ -268,6 +296,12 @@ void XLDataBase::ReadTable(TableKind kind, bool detour) {
         r.offset = Number("距中线距离");
         r.N = Number("坐标N");
         r.E = Number("坐标E");
+        if (!RowWithinBounds({{"高程", LineValue::Elevation, r.elevation},
+                              {"里程数", LineValue::Chainage, r.mileage},
+                              {"距中线距离", LineValue::Offset, r.offset},
+                              {"坐标N", LineValue::Coordinate, r.N},
+                              {"坐标E", LineValue::Coordinate, r.E}}))
+          return false;
         if (detour) r.detourIndex = DetourIndex();
         return true;
       });
@@ -280,6 +314,11 @@ void XLDataBase::ReadTable(TableKind kind, bool detour) {
         r.N = Number("纬距");
         r.E = Number("经距");
         r.bearing = Number("方位角");
+        if (!RowWithinBounds({{"高程", LineValue::Elevation, r.elevation},
+                              {"纬距", LineValue::Coordinate, r.N},
+                              {"经距", LineValue::Coordinate, r.E},
+                              {"方位角", LineValue::Angle, r.bearing}}))
+          return false;
         if (detour) r.detourIndex = DetourIndex();
         return true;
       });
@@ -291,6 +330,7 @@ void XLDataBase::ReadTable(TableKind kind, bool detour) {
         r.name = Text("车站名称");
         r.flagBlockName = Text("插旗图块名");
         r.centreMileage = Number("站房中心里程数");
+        if (!RowWithinBounds({{"站房中心里程数", LineValue::Chainage, r.centreMileage}})) return false;
         if (detour) r.detourIndex = DetourIndex();
         ChainageField(r.centreText, sizeof r.centreText, StationRecord::kTextGbk, r.centrePrefix, r.centreMileage);
         return true;
@@ -314,7 +354,12 @@ void XLDataBase::ReadTable(TableKind kind, bool detour) {
         r.startMileage = Number("起点里程");
         r.endMileage = Number("终点里程");
         r.officeBreak = Number("内业断链");
-        return true;
+        // The first row's 前缓和曲线 holds the line's start chainage.
+        return RowWithinBounds({{"坐标N", LineValue::Coordinate, r.N},
+                                {"坐标E", LineValue::Coordinate, r.E},
+                                {"曲线半径", LineValue::Radius, r.R},
+                                {"前缓和曲线", m_row == 0 ? LineValue::Chainage : LineValue::Length, r.L1},
+                                {"后缓和曲线", LineValue::Length, r.L2}});
       });
       intersectionPoints.resize(curves.size());
       for (size_t i = 0; i < curves.size(); ++i) {
@@ -327,6 +372,10 @@ void XLDataBase::ReadTable(TableKind kind, bool detour) {
         r = BreakRecord{};
         r.before = Number("等号左里程数");
         r.length = Number("断链长度");
+        // A break is long or short: its length is a chainage difference either way.
+        if (!RowWithinBounds({{"等号左里程数", LineValue::Chainage, r.before},
+                              {"断链长度", LineValue::Chainage, r.length}}))
+          return false;
         CopyField(r.prefixBefore, sizeof r.prefixBefore, kChainPrefixGbkMax + 1, Text("等号左里程冠号").GetString());
         CopyField(r.prefixAfter, sizeof r.prefixAfter, kChainPrefixGbkMax + 1, Text("等号右里程冠号").GetString());
         return true;
@@ -347,7 +396,13 @@ void XLDataBase::ReadTable(TableKind kind, bool detour) {
         r.firstLineIp = TruncatedInt(NumberAt(3));
         r.spacing = NumberAt(4);
         r.officeBreak = NumberAt(10);
-        return true;
+        return RowWithinBounds({{"线间距", LineValue::Offset, r.spacing},
+                                {"坐标N", LineValue::Coordinate, r.N},
+                                {"坐标E", LineValue::Coordinate, r.E},
+                                {"曲线半径", LineValue::Radius, r.R},
+                                {"前缓和曲线", m_row == 0 ? LineValue::Chainage : LineValue::Length, r.L1},
+                                {"后缓和曲线", LineValue::Length, r.L2},
+                                {"内业断链", LineValue::Chainage, r.officeBreak}});
       });
       break;
     case TableKind::kSideBreak:
@@ -361,7 +416,8 @@ void XLDataBase::ReadTable(TableKind kind, bool detour) {
         r.after = NumberAt(5);
         r.prefixBefore = TextAt(2);
         r.prefixAfter = TextAt(4);
-        return true;
+        return RowWithinBounds({{"等号左里程数", LineValue::Chainage, r.before},
+                                {"等号右里程数", LineValue::Chainage, r.after}});
       });
       break;
     case TableKind::kNone:

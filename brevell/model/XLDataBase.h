@@ -13,7 +13,15 @@
 // rows beyond are left out with a message naming the table, and a text longer
 // than its fixed field is cut at a character boundary with one message per
 // table load.
+//
+// Every number the plan draws from (chainages, lengths, offsets, coordinates,
+// radii, elevations, angles) is checked as its row is read: a value that is no
+// number a real line has (LineBounds.h: not finite, or outside the bounds of
+// its kind) refuses its row, which is left out of the records; the load keeps
+// one message per refused row (LineValueRefusal, naming the table, the row's
+// ID and the column) for its caller to show.
 
+#include <initializer_list>
 #include <vector>
 
 #include "PlanRecords.h"
@@ -23,6 +31,7 @@
 #include "mfc/collections.h"
 #include "mfc/cstring.h"
 #include "project/BreakTable.h"
+#include "project/LineBounds.h"
 
 class XLDataBase : public BAS_DRAW_FUN {
  public:
@@ -58,6 +67,9 @@ class XLDataBase : public BAS_DRAW_FUN {
 
   // Empties every record array.
   void Clear();
+  // The rows the last load refused for a value outside the bounds a real
+  // line has, one message each, in the order read.
+  const std::vector<CString>& Refusals() const { return m_refusals; }
 
   // The table lister: appends the names of the tables of the open connection
   // to tableNames (never cleared); 1 when the connection was open.
@@ -111,12 +123,23 @@ class XLDataBase : public BAS_DRAW_FUN {
   double NumberAt(long index);
   int DetourIndex();
 
+  // A value of the row being read and how it is bounded.
+  struct BoundedValue {
+    const char* column;
+    LineValue kind;
+    double value;
+  };
+  // Whether every value lies within the bounds of its kind; the first that
+  // does not refuses the row (its message kept in m_refusals).
+  bool RowWithinBounds(std::initializer_list<BoundedValue> values);
+
   // Copies `text` into a fixed field of `gbkWidth` GBK bytes (terminator
   // included), noting a cut.
   void CopyField(char* field, size_t fieldSize, size_t gbkWidth, const char* text);
   // Writes the chainage text of a prefix and a mileage into a fixed field.
   void ChainageField(char* field, size_t fieldSize, size_t gbkWidth, const CString& prefix, double mileage);
 
+  std::vector<CString> m_refusals;
   CString m_table;     // the table being read, for the messages
   int m_row = 0;       // its row being read (0-based)
   bool m_cut = false;  // a text of this load has been cut (reported once)

@@ -5,6 +5,7 @@
 
 #include "arx/edoutput.h"
 #include "controls/CellNumber.h"
+#include "crt/paths.h"
 #include "mfc/app.h"
 
 namespace {
@@ -94,6 +95,10 @@ CString CodedCellDisplay(EditorBuild build, const CString& table, const CString&
   return value;
 }
 
+bool SameDatabaseFile(const CString& a, const CString& b) {
+  return platform::resolvePath(a.GetString()) == platform::resolvePath(b.GetString());
+}
+
 BOOL DispatchEditorDialogKey(MSG* msg) {
   if (msg == nullptr || msg->message != WM_KEYDOWN || (msg->wParam != VK_RETURN && msg->wParam != VK_ESCAPE))
     return FALSE;
@@ -104,9 +109,10 @@ BOOL DispatchEditorDialogKey(MSG* msg) {
 
 // ---- opening ----------------------------------------------------------------------------
 
-BOOL CTableStore::OpenTable() {
+BOOL CTableStore::OpenTable(CTableState* state) {
   m_recordset.Close();
   m_connection.Close();
+  if (state) state->Clear();
   if (!m_connection.Open(CString(kConnectionPrefix) + m_databasePath, -1)) {
     AfxMessageBox("连接数据库失败!");
     return FALSE;
@@ -117,7 +123,13 @@ BOOL CTableStore::OpenTable() {
     return FALSE;
   }
   m_recordset.SetAdoConnection(&m_connection);
-  if (m_recordset.Open(m_sql, adCmdText, adOpenDynamic, adLockOptimistic) < 0) {
+  // The state and the rows are read in one transaction: no other program
+  // can commit between the two reads.
+  const bool inTransaction = state && m_connection.BeginTrans() >= 0;
+  if (inTransaction && !state->Read(m_connection, m_table)) state->Clear();
+  const bool opened = m_recordset.Open(m_sql, adCmdText, adOpenDynamic, adLockOptimistic) >= 0;
+  if (inTransaction) m_connection.RollbackTrans();
+  if (!opened) {
     acedAlert("connectDBS Failed!");
     m_connection.Close();
     return FALSE;
@@ -139,7 +151,8 @@ bool CTableStore::IsNumericField(long field) const {
 
 BOOL CTableStore::Load(CTableGridCtrl& grid, const TableLoadOptions& options) {
   m_loaded = false;
-  if (!OpenTable()) return FALSE;
+  m_loadOptions = options;
+  if (!OpenTable(&m_state)) return FALSE;
   grid.SetTableName(m_table);
   const long fields = std::max(0L, m_recordset.GetFieldCount());
   const long records = std::max(0L, RecordCount());
@@ -194,6 +207,11 @@ BOOL CTableStore::Load(CTableGridCtrl& grid, const TableLoadOptions& options) {
     CString message;
     message.Format("表 %s 只读入了 %ld 行（共 %ld 行），不能保存!", m_table.GetString(), k, records);
     AfxMessageBox(message);
+  } else if (!m_state.Taken()) {
+    // Without the state a save could not tell another program's rows from
+    // the ones loaded: it would replace them unseen.
+    m_loaded = false;
+    AfxMessageBox("表 " + m_table + " 的内容不能完整读取，不能保存!");
   }
   // Rows the walk did not reach (a table that changed under it) go.
   while (grid.GetRowCount() > std::max<long>(1, k + 1)) grid.DeleteRow(grid.GetRowCount() - 1);
@@ -256,8 +274,19 @@ bool CTableStore::CellValue(const CTableGridCtrl& grid, const TableSaveOptions& 
 
 bool CTableStore::RowIsWritten(const CTableGridCtrl& grid, const TableSaveOptions& options, int row) const {
   if (grid.RowHasContent(row)) return true;
-  // A loaded row that shows nothing may still hold values shown empty.
+  // A loaded row that shows nothing may still hold values shown empty, or,
+  // as it was loaded (none of its cells emptied by the user), a value of the
+  // hidden column.
   if (grid.RowKey(row) <= 0) return false;
+  const int hidden = grid.HiddenColumn();
+  const size_t key = static_cast<size_t>(grid.RowKey(row));
+  if (hidden >= 0 && key <= m_loadedValues.size() && static_cast<size_t>(hidden) < m_loadedValues[key - 1].size() &&
+      !IsEmptyValue(m_loadedValues[key - 1][static_cast<size_t>(hidden)])) {
+    bool emptied = false;
+    for (int c = grid.GetFixedColumnCount(); c < grid.GetColumnCount() && !emptied; ++c)
+      emptied = grid.GetModified(row, c) != FALSE;
+    if (!emptied) return true;
+  }
   for (int c = grid.GetFixedColumnCount(); c < grid.GetColumnCount(); ++c) {
     _variant_t value;
     bool refused = false;
@@ -296,6 +325,20 @@ BOOL CTableStore::WriteRows(CTableGridCtrl& grid, const TableSaveOptions& option
   if (m_connection.BeginTrans() < 0) {
     ReportSaveFailure(m_connection.GetLastErrorDescription());
     return FALSE;
+  }
+  // Only what was loaded is replaced: rows another program wrote since stay.
+  switch (CheckTableUnchanged(m_connection, m_table, m_state)) {
+    case TableCheck::Unchanged: break;
+    case TableCheck::Changed:
+      m_connection.RollbackTrans();
+      m_tableChanged = true;
+      return FALSE;
+    case TableCheck::Failed: {
+      const CString reason = m_connection.GetLastErrorDescription();
+      m_connection.RollbackTrans();
+      ReportSaveFailure(reason);
+      return FALSE;
+    }
   }
   if (!m_connection.ExecuteWhenOpen("delete from " + m_table)) {
     const CString reason = m_connection.GetLastErrorDescription();
@@ -352,6 +395,7 @@ BOOL CTableStore::WriteRows(CTableGridCtrl& grid, const TableSaveOptions& option
 
 BOOL CTableStore::Save(CTableGridCtrl& grid, const TableSaveOptions& options) {
   m_failedRows.clear();
+  m_tableChanged = false;
   // A text refused as its edit ended: the message has named the column.
   if (!grid.FinishEditing()) return FALSE;
   if (!m_loaded) {
@@ -365,7 +409,10 @@ BOOL CTableStore::Save(CTableGridCtrl& grid, const TableSaveOptions& options) {
     ReportSaveFailure(CellName(grid, refused) + "不是数值。");
     return FALSE;
   }
-  if (!WriteGrid(grid, options)) return FALSE;
+  if (!WriteGrid(grid, options)) {
+    if (m_tableChanged) OfferReload(grid, options);
+    return FALSE;
+  }
   // The grid is the table now (unless rows were skipped, which it still holds).
   if (m_failedRows.empty()) {
     RememberSavedCells(grid, options);
@@ -462,12 +509,32 @@ BOOL CTableStore::WriteGrid(CTableGridCtrl& grid, const TableSaveOptions& option
       return FALSE;
     }
   }
+  // The table as this save leaves it: what the next save may replace.
+  CTableState written;
+  if (!written.Read(m_connection, m_table)) {
+    const CString reason = m_connection.GetLastErrorDescription();
+    m_connection.RollbackTrans();
+    CloseTable();
+    ReportSaveFailure(reason);
+    return FALSE;
+  }
   if (!m_connection.CommitTrans()) {
     const CString reason = m_connection.GetLastErrorDescription();
     CloseTable();
     ReportSaveFailure(reason);
     return FALSE;
   }
+  m_state = written;
   CloseTable();
   return TRUE;
+}
+
+void CTableStore::OfferReload(CTableGridCtrl& grid, const TableSaveOptions& options) {
+  const CString question = TableChangedText(m_table) + "\n是否重新载入表“" + m_table +
+                           "”？是: 载入其他程序写入的数据，放弃编辑器中的修改；否: 保留编辑器中的数据。";
+  if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
+  if (options.reload)
+    options.reload();
+  else
+    Load(grid, m_loadOptions);
 }

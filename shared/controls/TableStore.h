@@ -34,11 +34,22 @@
 // save. Whatever fails otherwise (the delete, the commit) leaves the table as
 // it was, with a message naming the table. A save that writes the grid clears
 // the grid's changes.
+//
+// Another program on the same table (a second editor, a command in another
+// cadhost): the load takes the table's state (CTableState) in the same
+// transaction as its read, and a save, inside its transaction and before its
+// delete, checks that the table still holds what was loaded (or what this
+// store's own last save wrote). When another program changed it, the save
+// writes nothing and asks TableChangedText(table) with the offer to load the
+// table again: 是 loads it into the editor (the grid's rows give way to the
+// table's), 否 (the default) keeps the grid's rows in the editor. Either way
+// the save has failed.
 
 #include <functional>
 #include <vector>
 
 #include "ado/AdoWrapper.h"
+#include "ado/TableState.h"
 #include "controls/TableGridCtrl.h"
 
 // How a value read from a field is shown: (table, field name, value as text)
@@ -60,6 +71,10 @@ struct TableSaveOptions {
   // A row that cannot be added: skipped and reported with its grid row
   // number, the rest saved (true); or nothing saved (false).
   bool skipFailedRows = true;
+  // What 是 does when another program changed the table since the load:
+  // loads the table into the editor again. Null: the store loads it into the
+  // grid with the options of its last load.
+  std::function<void()> reload;
 };
 
 // What an editor with unsaved changes does when it would close.
@@ -102,7 +117,7 @@ class CTableStore {
   // Messages: "连接数据库失败!" when the connection cannot be opened,
   // "数据库没有打开或已经关闭!" when it is not usable, "connectDBS Failed!"
   // (command-line alert) when the select fails. TRUE when the recordset is open.
-  BOOL OpenTable();
+  BOOL OpenTable() { return OpenTable(nullptr); }
   // Closes the recordset and the connection.
   void CloseTable();
 
@@ -113,6 +128,11 @@ class CTableStore {
   BOOL Load(CTableGridCtrl& grid, const TableLoadOptions& options = {});
   // Whether the last load read the whole table (a save is refused otherwise).
   bool Loaded() const { return m_loaded; }
+  // The table's state as the last load read it, or as the last save wrote it.
+  const CTableState& LoadedState() const { return m_state; }
+  // Whether the last save was refused because another program had changed
+  // the table since it was loaded.
+  bool SaveFoundTableChanged() const { return m_tableChanged; }
   // Writes `grid` to the table (see above). TRUE when the table now holds the
   // grid's rows (less the rows reported as failed).
   BOOL Save(CTableGridCtrl& grid, const TableSaveOptions& options = {});
@@ -128,6 +148,9 @@ class CTableStore {
  protected:
   // The open recordset's record count (0 when it cannot be counted).
   virtual long RecordCount() { return m_recordset.GetRecordCount(); }
+  // OpenTable; with `state`, the table's state is read in one transaction
+  // with the recordset's rows (not taken when it cannot be read).
+  BOOL OpenTable(CTableState* state);
 
  private:
   // A cell of the grid, for the messages.
@@ -157,6 +180,8 @@ class CTableStore {
   // The save, once the grid is known to hold only values its fields take.
   BOOL WriteGrid(CTableGridCtrl& grid, const TableSaveOptions& options);
   void ReportSaveFailure(const CString& reason);
+  // Another program changed the table: says so and offers to load it again.
+  void OfferReload(CTableGridCtrl& grid, const TableSaveOptions& options);
   // After a save that wrote the whole grid: each edited cell of a loaded row
   // is taken as loaded with what was written for it.
   void RememberSavedCells(CTableGridCtrl& grid, const TableSaveOptions& options);
@@ -165,12 +190,22 @@ class CTableStore {
   CString m_databasePath;
   std::vector<int> m_failedRows;
   bool m_loaded = false;
+  bool m_tableChanged = false;
+  // The table as loaded (or as this store last wrote it), and how it was loaded.
+  CTableState m_state;
+  TableLoadOptions m_loadOptions;
   // The last load: per field whether it holds numbers; per record (by row
   // key - 1) every field's value as read and the text shown for it.
   std::vector<bool> m_numericFields;
   std::vector<std::vector<_variant_t>> m_loadedValues;
   std::vector<std::vector<CString>> m_loadedTexts;
 };
+
+// Whether two paths name one database file, as the path resolver finds them:
+// paths that differ only in the case of a folder that exists once are one
+// file; two folders whose names differ only in case (PROJ beside proj) hold
+// two files.
+bool SameDatabaseFile(const CString& a, const CString& b);
 
 // A table editor's key pre-translation: Enter and Esc are sent to the window
 // that has them (the grid or its in-place editor) and never close the

@@ -4,9 +4,14 @@
 // the last), the cells of a row separated by tabs; an empty selected cell
 // gives one blank, a cell of the range that is not selected nothing.
 //
-// Pasting cuts each line into tokens at tabs and commas (a run of them is
-// one separator) and writes them to the cells to the right of the target,
-// one line per row. A read-only cell keeps its text and its token is dropped,
+// Pasting writes each line to the cells to the right of the target, one line
+// per row. A text that holds a tab is cells as a copy gives them: each line is
+// cut at every tab, and an empty field between two tabs (the copy of an empty
+// cell is one blank) empties its cell, so that the columns of a copied block
+// come back where they were and a comma inside a cell's text stays in it. A
+// text without a tab (typed, or a copy of one column) is cut into tokens at
+// commas (and tabs) where a run of them is one separator and empty tokens
+// vanish. A read-only cell keeps its text and its token is dropped,
 // so the columns stay aligned; text past the last row or column is dropped.
 // A token longer than its column takes is cut there, or, in a column that
 // refuses longer texts, not taken (the cell kept, OnLongTextRefused told).
@@ -99,6 +104,25 @@ namespace {
 bool isSeparator(char c) { return c == '\t' || c == ',' || c == '\n'; }
 bool isTrimmed(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
+std::string trimmed(const std::string& token) {
+  size_t b = 0, e = token.size();
+  while (b < e && isTrimmed(token[b])) ++b;
+  while (e > b && isTrimmed(token[e - 1])) --e;
+  return token.substr(b, e - b);
+}
+
+// The fields of one line of cells: cut at every tab, each trimmed, empty ones kept.
+std::vector<std::string> lineFields(const std::string& line) {
+  std::vector<std::string> fields;
+  size_t from = 0;
+  for (size_t tab = line.find('\t'); tab != std::string::npos; tab = line.find('\t', from)) {
+    fields.push_back(trimmed(line.substr(from, tab - from)));
+    from = tab + 1;
+  }
+  fields.push_back(trimmed(line.substr(from)));
+  return fields;
+}
+
 // The tokens of one line: cut at tabs and commas, empty tokens dropped, each trimmed.
 std::vector<std::string> lineTokens(const std::string& line) {
   std::vector<std::string> tokens;
@@ -108,11 +132,7 @@ std::vector<std::string> lineTokens(const std::string& line) {
     size_t start = i;
     while (i < line.size() && !isSeparator(line[i])) ++i;
     if (i == start) break;
-    std::string token = line.substr(start, i - start);
-    size_t b = 0, e = token.size();
-    while (b < e && isTrimmed(token[b])) ++b;
-    while (e > b && isTrimmed(token[e - 1])) --e;
-    tokens.push_back(token.substr(b, e - b));
+    tokens.push_back(trimmed(line.substr(start, i - start)));
   }
   return tokens;
 }
@@ -145,12 +165,15 @@ BOOL CGridCtrl::PasteTextToGrid(CCellID cell, COleDataObject* pDataObject) {
     from = end + 1;
   }
 
+  // Cells joined by tabs (a copy of two or more columns, a spreadsheet's
+  // rows) are cut at the tabs only.
+  const bool cells = text.find('\t') != std::string::npos;
   int row = cell.row;
   // The first cell whose text was refused as too long for its column.
   CCellID refused;
   for (const std::string& line : lines) {
     if (row >= m_nRows) break;
-    std::vector<std::string> tokens = lineTokens(line.empty() ? std::string(" ") : line);
+    std::vector<std::string> tokens = cells ? lineFields(line) : lineTokens(line.empty() ? std::string(" ") : line);
     int col = cell.col;
 #ifdef PELLORY_BUILD
     bool wroteDifference = false, wroteElevation = false;
@@ -170,8 +193,9 @@ BOOL CGridCtrl::PasteTextToGrid(CCellID cell, COleDataObject* pDataObject) {
         SendMessageToParent(row, col, GVN_ENDLABELEDIT);
         SetSelectedCell(row, col, false);
 #ifdef PELLORY_BUILD
-        if (col == 1) wroteDifference = true;
-        if (col == 2) wroteElevation = true;
+        // A cell emptied gives no value for its partner to follow.
+        if (col == 1 && !token.empty()) wroteDifference = true;
+        if (col == 2 && !token.empty()) wroteElevation = true;
 #endif
       }
       ++col;

@@ -21,6 +21,7 @@ enum class LineValue {
   Offset,      // a distance across the line (a width, an offset from the centre line), m
   Coordinate,  // a plane coordinate N or E, m
   Height,      // a height difference (fill, cut, a layer below the ground), m
+  Angle,       // an angle or a bearing in degrees (or packed d.mmss), at most a turn either way
 };
 
 struct LineValueBounds {
@@ -39,6 +40,7 @@ inline const LineValueBounds& BoundsOf(LineValue kind) {
       {-1.0e4, 1.0e4, "距离"},      // Offset: 10 km to either side
       {-1.0e8, 1.0e8, "坐标"},      // Coordinate: projected coordinates with zone prefix
       {-1.0e4, 1.0e4, "高差"},      // Height
+      {-360.0, 360.0, "角度"},      // Angle
   };
   return bounds[static_cast<int>(kind)];
 }

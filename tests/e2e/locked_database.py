@@ -13,7 +13,6 @@ otherwise than a user's editor would.
 locked_database.py BIN_DIR INSTALL_DIR SCRATCH_DIR
 """
 import os
-import shutil
 import sqlite3
 import subprocess
 import sys
@@ -21,16 +20,9 @@ import sys
 bin_dir, install, scratch = (os.path.abspath(a) for a in sys.argv[1:4])
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, here)
-from workflow_files import MODULES, SCHEME  # noqa: E402
+from workflow_files import MODULES, SCHEME, sample_scratch  # noqa: E402
 
-shutil.rmtree(scratch, ignore_errors=True)
-os.makedirs(scratch)
-env = dict(os.environ, CADHOST_DRIVE_ROOT=os.path.join(scratch, "drives"))
-work_install = os.path.join(scratch, "install")
-project = os.path.join(scratch, "sample")
-shutil.copytree(install, work_install)
-subprocess.run([os.path.join(bin_dir, "sample-project"), "--install", work_install, "--interval", "200", "--workdir",
-                project], check=True, env=env, stdout=subprocess.DEVNULL)
+env, work_install, project = sample_scratch(bin_dir, install, scratch, "--interval", "200")
 database = os.path.join(project, "data", SCHEME + ".mdb")
 IN_USE = "is in use by another program"
 

@@ -14,7 +14,9 @@ workflow_files.py same FIRST_PROJECT SECOND_PROJECT [--results]
 import math
 import os
 import re
+import shutil
 import sqlite3
+import subprocess
 import sys
 
 import ezdxf
@@ -39,6 +41,22 @@ def expect(condition, message):
     if not condition:
         fail(message)
     return condition
+
+
+def sample_scratch(bin_dir, install, scratch, *options):
+    """A fresh scratch folder holding a copy of the install folder and the
+    sample project that sample-project makes (with `options`), with drives of
+    its own: the environment to run cadhost in, the install copy and the
+    project folder."""
+    shutil.rmtree(scratch, ignore_errors=True)
+    os.makedirs(scratch)
+    env = dict(os.environ, CADHOST_DRIVE_ROOT=os.path.join(scratch, "drives"))
+    work_install = os.path.join(scratch, "install")
+    project = os.path.join(scratch, "sample")
+    shutil.copytree(install, work_install)
+    subprocess.run([os.path.join(bin_dir, "sample-project"), "--install", work_install, *options, "--workdir",
+                    project], check=True, env=env, stdout=subprocess.DEVNULL)
+    return env, work_install, project
 
 
 def numbers(path):

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "arx/acuiinit.h"
 #include "arx/arx.h"
 #include "cadhost_run.h"
 #include "sample_install.h"
@@ -142,6 +143,20 @@ TEST_F(BrevellModule, LoadsRunsItsCommandsAndUnloadsWithNoWindowLeft) {
   transcript.clear();
   EXPECT_EQ(platform::runCommand("INTUN"), RTNORM);
   EXPECT_TRUE(transcript.contains("请先初始化!"));
+}
+
+// The module's library entry runs as the host loads it: the host's
+// user-interface library initialised once per load, none at unload.
+TEST_F(BrevellModule, EachLoadInitialisesTheUserInterfaceLibraryOnce) {
+  std::string error;
+  const int before = platform::acUiInitCount();
+  for (int load = 1; load <= 2; ++load) {
+    SCOPED_TRACE(load);
+    ASSERT_TRUE(platform::loadModule("brevell", &error)) << error;
+    EXPECT_EQ(platform::acUiInitCount() - before, load);
+    ASSERT_TRUE(platform::unloadModule("brevell", &error)) << error;
+    EXPECT_EQ(platform::acUiInitCount() - before, load);
+  }
 }
 
 class BrevellScript : public cadhostrun::CadhostTest {

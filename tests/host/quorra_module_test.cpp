@@ -90,13 +90,9 @@ TEST_F(QuorraModule, TreeDocksTheSchemeTreeAndUnloadTakesItAway) {
     }
     // The sample's one scheme, current: `project` names it.
     ASSERT_TRUE(platform::runWindowLine("2161 206=方案1/输入数据/插旗/基线/车站", error)) << error;
-    // The frame's title: the project folder as the navigator names it
-    // (upper-cased) with the scheme's database.
-    std::string upper = platform::toWindowsPath(g_sample->project.string());
-    for (char& c : upper)
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    upper += "\\data\\方案1.mdb";
-    EXPECT_EQ(FrameTitle(), upper);
+    // The frame's title: the project folder as workdir names it (its case
+    // kept) with the scheme's database.
+    EXPECT_EQ(FrameTitle(), platform::toWindowsPath(g_sample->project.string()) + "\\data\\方案1.mdb");
 
     // Unloading with the bar open: the bar, its tree and the commands go.
     ASSERT_TRUE(platform::unloadModule("tamsel", &error)) << error;

@@ -61,12 +61,7 @@ void NavigatorTest::AddTextFile(const std::string& name, const std::string& text
   std::ofstream(m_project / "data" / name) << text;
 }
 
-std::string NavigatorTest::ProjectWindowsUpper() const {
-  std::string path = platform::toWindowsPath(m_project.string());
-  for (char& c : path)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return path;
-}
+std::string NavigatorTest::ProjectWindowsPath() const { return platform::toWindowsPath(m_project.string()); }
 
 std::string NavigatorTest::ProjectFileText() const {
   std::ifstream in(m_project / "project", std::ios::binary);

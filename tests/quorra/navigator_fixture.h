@@ -30,8 +30,9 @@ class NavigatorTest : public ::testing::Test {
   // A file that is no database.
   void AddTextFile(const std::string& name, const std::string& text);
 
-  // The project folder as the navigator names it: Windows form, upper-cased.
-  std::string ProjectWindowsUpper() const;
+  // The project folder as the navigator names it: as workdir writes it (the
+  // Windows form, '$' read as the blank it stands for).
+  std::string ProjectWindowsPath() const;
   std::string DataFile(const std::string& name) const { return (m_project / "data" / name).string(); }
   std::string ProjectFileText() const;
 

@@ -86,7 +86,7 @@ TEST_F(NavigatorTest, BuildingListsTheSchemesAndPicksTheCurrentOne) {
     } else {
       EXPECT_FALSE(std::filesystem::exists(m_project / "project"));
     }
-    const std::string expectedPath = *c.databasePath ? ProjectWindowsUpper() + "\\" + c.databasePath : "";
+    const std::string expectedPath = *c.databasePath ? ProjectWindowsPath() + "\\" + c.databasePath : "";
     EXPECT_EQ(std::string(g_SchemeDatabasePath.GetString()), expectedPath);
     for (const std::string& m : c.messages) EXPECT_NE(transcript.text().find(m), std::string::npos) << m;
     for (const std::string& m : c.absent) EXPECT_EQ(transcript.text().find(m), std::string::npos) << m;
@@ -98,7 +98,7 @@ TEST_F(NavigatorTest, TheTemplateCopyMakesTheSchemeListedByTheNextTree) {
   OpenTree();
   ASSERT_TRUE(std::filesystem::exists(DataFile("方案2.mdb")));
   EXPECT_EQ(TableCount(DataFile("方案2.mdb")), 0);  // the template has none of the tables
-  EXPECT_EQ(std::string(g_SchemeDatabasePath.GetString()), ProjectWindowsUpper() + "\\data\\方案2.mdb");
+  EXPECT_EQ(std::string(g_SchemeDatabasePath.GetString()), ProjectWindowsPath() + "\\data\\方案2.mdb");
   // TREE again: the new scheme is listed, with its 36 tables made.
   OpenTree();
   EXPECT_EQ(Roots(), (Texts{"技术标准", "方案2"}));
@@ -110,7 +110,7 @@ TEST_F(NavigatorTest, AMissingDataFolderIsAFailureNamingTheFileNotWritten) {
   platform::TranscriptCapture transcript;
   OpenTree();
   EXPECT_TRUE(Roots().empty());
-  const std::string target = ProjectWindowsUpper() + "\\data\\c.mdb";
+  const std::string target = ProjectWindowsPath() + "\\data\\c.mdb";
   EXPECT_NE(transcript.text().find("建立方案数据库 " + target + "!"), std::string::npos) << transcript.text();
   EXPECT_EQ(transcript.text().find(kNoScheme), std::string::npos);
   // No path to a file that is not there is kept as the current database.
@@ -123,7 +123,7 @@ TEST_F(NavigatorTest, AMissingTemplateIsAFailureToo) {
   std::filesystem::remove(m_install / "lib" / "标准.mdb");
   platform::TranscriptCapture transcript;
   OpenTree();
-  EXPECT_NE(transcript.text().find("建立方案数据库 " + ProjectWindowsUpper() + "\\data\\c.mdb!"), std::string::npos);
+  EXPECT_NE(transcript.text().find("建立方案数据库 " + ProjectWindowsPath() + "\\data\\c.mdb!"), std::string::npos);
   EXPECT_TRUE(g_SchemeDatabasePath.IsEmpty());
   EXPECT_FALSE(std::filesystem::exists(DataFile("c.mdb")));
 }
@@ -147,8 +147,8 @@ TEST_F(NavigatorTest, AClickMakesItsSchemeCurrentAndTitlesTheFrame) {
     SCOPED_TRACE(s.word);
     EXPECT_EQ(Play({s.word}), "");
     EXPECT_EQ(ProjectFileText(), s.projectFile);
-    EXPECT_EQ(FrameTitle(), ProjectWindowsUpper() + "\\" + s.title);
-    EXPECT_EQ(std::string(g_SchemeDatabasePath.GetString()), ProjectWindowsUpper() + "\\" + s.title);
+    EXPECT_EQ(FrameTitle(), ProjectWindowsPath() + "\\" + s.title);
+    EXPECT_EQ(std::string(g_SchemeDatabasePath.GetString()), ProjectWindowsPath() + "\\" + s.title);
   }
 }
 
@@ -184,7 +184,7 @@ TEST_F(NavigatorTest, ATableEditorKeepsTheDatabaseItWasOpenedOn) {
   AddDatabase("b.mdb");
   OpenTree();
   const int station = SchemeTableIndex("车站"), grade = SchemeTableIndex("坡度表");
-  const std::string a = ProjectWindowsUpper() + "\\data\\a.mdb", b = ProjectWindowsUpper() + "\\data\\b.mdb";
+  const std::string a = ProjectWindowsPath() + "\\data\\a.mdb", b = ProjectWindowsPath() + "\\data\\b.mdb";
   struct Step {
     const char* word;
     int editors;             // editors open after it

@@ -20,8 +20,10 @@
 #include "controls/TableGridCtrl.h"
 #include "controls/TableStore.h"
 #include "crt/paths.h"
+#include "fixtures/run_command.h"
 #include "fixtures/scheme_db.h"
 #include "project/SchemeValues.h"
+#include "win/answers.h"
 #include "win/textmetrics.h"
 #include "win/transcript.h"
 #include "win/winhost.h"
@@ -818,7 +820,7 @@ TEST_F(TableStoreTest, DeleteChangesAnEmptyCellOnlyWhereItShowsAValueEmpty) {
     g.SendMessage(WM_KEYDOWN, VK_DELETE, 0);
     EXPECT_EQ(g.HasChanges(), c.changes || !empty);
     // Once emptied and saved, the value is gone: Delete there again changes nothing.
-    ASSERT_TRUE(store.Save(g, TableSaveOptions{c.build, true}));
+    ASSERT_TRUE(store.Save(g, TableSaveOptions{c.build, true, {}}));
     EXPECT_FALSE(g.HasChanges());
     g.SendMessage(WM_KEYDOWN, VK_DELETE, 0);
     EXPECT_FALSE(g.HasChanges());
@@ -1042,6 +1044,56 @@ TEST_F(TableStoreTest, UneditedCellsAreSavedWithTheValuesTheyWereLoadedWith) {
   }
 }
 
+// What a save without an edit does not keep as it was, by the editors' own
+// format, no value lost: the IDs are the grid's row numbers (1.., gaps
+// closed), a row with no value at all is not written, and an empty text is
+// not written either (its field keeps the default, NULL: both read as "no
+// value" everywhere). A second save keeps what the first wrote. A row whose
+// only value lies in the hidden station column is kept, unless the user
+// emptied its cells.
+TEST_F(TableStoreTest, WhatASaveRenumbersAndLeavesOutByItsFormat) {
+  for (EditorBuild build : {EditorBuild::Navigator, EditorBuild::Plan}) {
+    SCOPED_TRACE(build == EditorBuild::Plan ? "plan" : "navigator");
+    Sqlite("delete from 车站");
+    // 车站类型 (hidden by the navigator) and 起点里程冠号 (hidden by the plan).
+    Sqlite("insert into 车站 values (3, '甲站', 'DK', 100, 'CK', 50, NULL, NULL, '1', NULL, '')");
+    Sqlite("insert into 车站 values (7, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL)");
+    Sqlite("insert into 车站 values (9, NULL, NULL, NULL, 'AK', NULL, NULL, NULL, '0', NULL, NULL)");
+    Sqlite("insert into 车站 values (12, '乙站', NULL, 200.000001, NULL, NULL, NULL, NULL, NULL, NULL, '附注')");
+    const Rows saved = {{"1", "甲站", "DK", "100", "CK", "50", "NULL", "NULL", "1", "NULL", "NULL"},
+                        {"2", "NULL", "NULL", "NULL", "AK", "NULL", "NULL", "NULL", "0", "NULL", "NULL"},
+                        {"3", "乙站", "NULL", "200.000001", "NULL", "NULL", "NULL", "NULL", "NULL", "NULL", "附注"}};
+    for (int pass = 1; pass <= 2; ++pass) {
+      SCOPED_TRACE(pass);
+      PreviewGrid& g = EmptyGrid(build);
+      CTableStore store = Store("车站");
+      TableLoadOptions load;
+      load.build = build;
+      ASSERT_TRUE(store.Load(g, load));
+      TableSaveOptions save;
+      save.build = build;
+      ASSERT_TRUE(store.Save(g, save));
+      EXPECT_EQ(Query("select * from 车站 order by ID"), saved);
+    }
+    // The row of the hidden value alone, its visible cells emptied by the
+    // user (its 起点里程冠号 or 车站类型 they cannot see): not written.
+    PreviewGrid& g = EmptyGrid(build);
+    CTableStore store = Store("车站");
+    TableLoadOptions load;
+    load.build = build;
+    ASSERT_TRUE(store.Load(g, load));
+    // 车站类型 (field 8, grid column 7 once the plan hides column 4) or 起点里程冠号.
+    const int visible = build == EditorBuild::Plan ? 7 : 4;
+    ASSERT_STREQ(g.GetItemText(2, visible).GetString(), build == EditorBuild::Plan ? "0" : "AK");
+    g.SetFocusCell(2, visible);
+    g.SendMessage(WM_KEYDOWN, VK_DELETE, 0);
+    TableSaveOptions save;
+    save.build = build;
+    ASSERT_TRUE(store.Save(g, save));
+    EXPECT_EQ(Query("select 车站名称 from 车站 order by ID"), (Rows{{"甲站"}, {"乙站"}}));
+  }
+}
+
 TEST_F(TableStoreTest, ATextThatIsNoNumberIsNeverWrittenIntoANumberField) {
   ASSERT_TRUE(fixtures::FillTable(m_db, "断链表", {{"DK", "100.5", "D1K", "120", "19.5", "甲"},
                                                    {"DK", "200", "D1K", "220", "20", nullptr}}));
@@ -1108,6 +1160,158 @@ TEST_F(TableStoreTest, AValueTheDatabaseCannotTakeEndsTheSaveNamingItsCell) {
     EXPECT_FALSE(store.Save(g, save));
     EXPECT_NE(transcript.text().find("第 1 行“用途”列的“1e10”不能存入数据库"), std::string::npos) << transcript.text();
     EXPECT_EQ(Query(all), before);
+  }
+}
+
+
+// ---- another program on the same table ------------------------------------------------
+
+// The other program is a process of its own: the sqlite3 shell, which runs
+// its statements on the scheme database as any other writer would.
+class TwoProgramsTest : public TableStoreTest {
+ protected:
+  void TearDown() override {
+    platform::clearAnswers();
+    TableStoreTest::TearDown();
+  }
+  void OtherProgram(const std::string& sql) const {
+    const std::string file = m_dir + "/other.sql";
+    std::ofstream(file) << sql << "\n";
+    std::string output;
+    EXPECT_EQ(fixtures::RunCommand("sqlite3 '" + m_db + "' < '" + file + "'", &output), 0) << output;
+  }
+  void FillBridges() const {
+    Sqlite("delete from 大中桥");
+    ASSERT_TRUE(fixtures::FillTable(m_db, "大中桥", {{"甲桥", "DK", "1100", "DK", "1050", "DK", "1150", "1-32m", "1", "100"},
+                                                     {"乙桥", "DK", "2100", "DK", "2050", "DK", "2150", "2-32m", "1", "100"}}));
+  }
+  // An editor's store over 大中桥 and its grid, loaded; 乙桥's name edited.
+  CTableStore& LoadAndEdit(EditorBuild build) {
+    m_store = std::make_unique<CTableStore>("大中桥", platform::toWindowsPath(m_db).c_str());
+    PreviewGrid& g = EmptyGrid(build);
+    TableLoadOptions load;
+    load.build = build;
+    EXPECT_TRUE(m_store->Load(g, load));
+    EXPECT_TRUE(m_store->Loaded());
+    g.OnEndEditCell(2, 1, "乙桥改");
+    return *m_store;
+  }
+  Rows Bridges() const { return Query("select 桥梁名称, 中心里程数 from 大中桥 order by ID"); }
+
+  std::unique_ptr<CTableStore> m_store;
+};
+
+// The issue's case and its kin: the editor loaded 大中桥, another program
+// changed it, the editor saves. Nothing is written, the message names the
+// table and offers to load it again; 否 (the default) keeps the user's rows
+// in the editor.
+TEST_F(TwoProgramsTest, AStaleSaveIsRefusedAndTheOtherProgramsRowsStay) {
+  const struct {
+    const char* what;
+    const char* sql;
+    Rows after;
+  } cases[] = {
+      {"a bridge added", "insert into 大中桥 (桥梁名称, 中心里程数) values ('丙桥', 3100);",
+       Rows{{"甲桥", "1100"}, {"乙桥", "2100"}, {"丙桥", "3100"}}},
+      {"a value changed", "update 大中桥 set 中心里程数 = 1101 where 桥梁名称 = '甲桥';",
+       Rows{{"甲桥", "1101"}, {"乙桥", "2100"}}},
+      {"a bridge deleted", "delete from 大中桥 where 桥梁名称 = '甲桥';", Rows{{"乙桥", "2100"}}},
+      {"the table rewritten with the same values",
+       "delete from 大中桥; insert into 大中桥 (桥梁名称, 中心里程数) values ('甲桥', 1100);",
+       Rows{{"甲桥", "1100"}}},
+  };
+  for (EditorBuild build : {EditorBuild::Navigator, EditorBuild::Plan}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (build == EditorBuild::Plan ? " (plan)" : " (navigator)"));
+      FillBridges();
+      CTableStore& store = LoadAndEdit(build);
+      OtherProgram(c.sql);
+      TableSaveOptions save;
+      save.build = build;
+      platform::TranscriptCapture transcript;
+      EXPECT_FALSE(store.Save(*grid, save));
+      EXPECT_TRUE(store.SaveFoundTableChanged());
+      EXPECT_EQ(Bridges(), c.after);
+      EXPECT_NE(transcript.text().find(TableChangedText("大中桥").GetString()), std::string::npos) << transcript.text();
+      EXPECT_NE(transcript.text().find("是否重新载入表“大中桥”"), std::string::npos) << transcript.text();
+      EXPECT_EQ(MessageBoxes(transcript.text()), 1) << transcript.text();
+      // The user's rows stay in the editor, still to be saved.
+      EXPECT_STREQ(grid->GetItemText(2, 1).GetString(), "乙桥改");
+      EXPECT_EQ(grid->GetRowCount(), 3);
+      EXPECT_TRUE(grid->HasChanges());
+      // Saved again, still refused: the table is not what was loaded.
+      platform::queueAnswerLine("@msg IDNO");
+      EXPECT_FALSE(store.Save(*grid, save));
+      EXPECT_EQ(Bridges(), c.after);
+    }
+  }
+}
+
+// 是 loads the table as the other program left it; the editor then saves
+// over that, and the other program's bridge stays.
+TEST_F(TwoProgramsTest, YesLoadsTheTableAgain) {
+  for (EditorBuild build : {EditorBuild::Navigator, EditorBuild::Plan}) {
+    SCOPED_TRACE(build == EditorBuild::Plan ? "plan" : "navigator");
+    FillBridges();
+    CTableStore& store = LoadAndEdit(build);
+    OtherProgram("insert into 大中桥 (桥梁名称, 中心里程数) values ('丙桥', 3100);");
+    TableSaveOptions save;
+    save.build = build;
+    ASSERT_TRUE(platform::queueAnswerLine("@msg IDYES"));
+    EXPECT_FALSE(store.Save(*grid, save));
+    EXPECT_EQ(platform::pendingAnswers(), 0u);
+    ASSERT_EQ(grid->GetRowCount(), 4);
+    EXPECT_STREQ(grid->GetItemText(2, 1).GetString(), "乙桥");
+    EXPECT_STREQ(grid->GetItemText(3, 1).GetString(), "丙桥");
+    EXPECT_FALSE(grid->HasChanges());
+    grid->OnEndEditCell(2, 1, "乙桥改");
+    EXPECT_TRUE(store.Save(*grid, save));
+    EXPECT_EQ(Bridges(), (Rows{{"甲桥", "1100"}, {"乙桥改", "2100"}, {"丙桥", "3100"}}));
+  }
+  // With a reload of the editor's own, that one runs instead.
+  FillBridges();
+  CTableStore& store = LoadAndEdit(EditorBuild::Navigator);
+  OtherProgram("delete from 大中桥 where 桥梁名称 = '甲桥';");
+  int reloads = 0;
+  TableSaveOptions save;
+  save.reload = [&reloads] { ++reloads; };
+  ASSERT_TRUE(platform::queueAnswerLine("@msg IDYES"));
+  EXPECT_FALSE(store.Save(*grid, save));
+  EXPECT_EQ(reloads, 1);
+  EXPECT_EQ(Bridges(), (Rows{{"乙桥", "2100"}}));
+}
+
+// A save that is not stale is not disturbed: another program writing
+// another table, and the editor's own earlier saves, let it through; once the
+// editor has saved, it is what it wrote that another program must leave as
+// it is.
+TEST_F(TwoProgramsTest, ASaveThatIsNotStaleGoesThrough) {
+  for (EditorBuild build : {EditorBuild::Navigator, EditorBuild::Plan}) {
+    SCOPED_TRACE(build == EditorBuild::Plan ? "plan" : "navigator");
+    FillBridges();
+    CTableStore& store = LoadAndEdit(build);
+    OtherProgram("insert into 隧道 (隧道名称) values ('另一张表');");
+    TableSaveOptions save;
+    save.build = build;
+    platform::TranscriptCapture transcript;
+    ASSERT_TRUE(store.Save(*grid, save));
+    EXPECT_EQ(Bridges(), (Rows{{"甲桥", "1100"}, {"乙桥改", "2100"}}));
+    // A second and a third save of the same editor, each after an edit.
+    grid->OnEndEditCell(1, 1, "甲桥改");
+    ASSERT_TRUE(store.Save(*grid, save));
+    grid->SetFocusCell(2, 1);
+    grid->AddRows(1, CTableGridCtrl::HeaderOnlyAdd::BelowHeader);
+    grid->OnEndEditCell(3, 1, "丁桥");
+    ASSERT_TRUE(store.Save(*grid, save));
+    EXPECT_EQ(Query("select 桥梁名称 from 大中桥 order by ID"), (Rows{{"甲桥改"}, {"乙桥改"}, {"丁桥"}}));
+    EXPECT_EQ(transcript.text().find("已被其他程序修改"), std::string::npos) << transcript.text();
+    // Now the other program writes 大中桥: the next save is refused.
+    OtherProgram("update 大中桥 set 中心里程数 = 9 where 桥梁名称 = '丁桥';");
+    grid->OnEndEditCell(1, 1, "甲桥");
+    EXPECT_FALSE(store.Save(*grid, save));
+    EXPECT_EQ(Query("select 桥梁名称, 中心里程数 from 大中桥 order by ID"),
+              (Rows{{"甲桥改", "1100"}, {"乙桥改", "2100"}, {"丁桥", "9"}}));
+    Sqlite("delete from 隧道");
   }
 }
 

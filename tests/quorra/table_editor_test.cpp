@@ -243,10 +243,149 @@ TEST_F(TableEditorTest, AnEditorSavesToTheDatabaseItWasOpenedOn) {
   ASSERT_NE(editor, nullptr);
   // Another scheme made current after the editor opened.
   EXPECT_EQ(Play({"206=a/输入数据"}), "");
-  EXPECT_EQ(std::string(g_SchemeDatabasePath.GetString()), ProjectWindowsUpper() + "\\data\\a.mdb");
+  EXPECT_EQ(std::string(g_SchemeDatabasePath.GetString()), ProjectWindowsPath() + "\\data\\a.mdb");
   EXPECT_EQ(PlayOn(editor, {"8011", "8003[1,1]=三号", "3"}), "");
   EXPECT_EQ(Query("b.mdb", "select 隧道名称 from 隧道"), (Rows{{"三号"}}));
   EXPECT_EQ(Query("a.mdb", "select count(*) from 隧道"), (Rows{{"0"}}));
+}
+
+// workdir names proj, and a folder PROJ lies beside it (a file system that
+// tells case apart holds both, each a project with a scheme a): the tree
+// lists proj's schemes, a click rewrites proj's project file only, and an
+// editor opened from the tree saves into proj's database. An editor of PROJ's
+// table opened before workdir changed gives way to one on proj's.
+TEST_F(TableEditorTest, TheProjectFolderIsOpenedAsWorkdirWritesIt) {
+  const fs::path lower = m_root / "proj", upper = m_root / "PROJ";
+  for (const fs::path& project : {lower, upper}) {
+    fs::create_directories(project / "data");
+    std::ofstream(project / "project") << "a\n";
+    fs::copy_file(m_install / "lib" / "标准.mdb", project / "data" / "a.mdb");
+  }
+  fs::copy_file(m_install / "lib" / "标准.mdb", upper / "data" / "z.mdb");
+  auto setWorkdir = [&](const fs::path& project) {
+    std::ofstream(m_install / "workdir", std::ios::trunc) << platform::toWindowsPath(project.string()) << "\r\n";
+  };
+  auto fileText = [](const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  // An editor of PROJ's 隧道 first.
+  setWorkdir(upper);
+  OpenTree();
+  EXPECT_EQ(Roots(), (std::vector<std::string>{"技术标准", "a", "z"}));
+  CTableEditorDlg* editor = Edit("a/输入数据/插旗/基线/隧道", "隧道");
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(std::string(editor->DatabasePath().GetString()), platform::toWindowsPath(upper.string()) + "\\data\\a.mdb");
+
+  const std::string upperProject = fileText(upper / "project");
+  setWorkdir(lower);
+  OpenTree();
+  EXPECT_EQ(Roots(), (std::vector<std::string>{"技术标准", "a"}));
+  const std::string database = platform::toWindowsPath(lower.string()) + "\\data\\a.mdb";
+  EXPECT_EQ(std::string(g_SchemeDatabasePath.GetString()), database);
+  EXPECT_EQ(Play({"206=a"}), "");
+  EXPECT_EQ(fileText(lower / "project"), "a\r\n");
+  EXPECT_EQ(fileText(upper / "project"), upperProject);
+  editor = Edit("a/输入数据/插旗/基线/隧道", "隧道");
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(OpenedTableEditorCount(), 1);
+  EXPECT_EQ(std::string(editor->DatabasePath().GetString()), database);
+  EXPECT_EQ(PlayOn(editor, {"8011", "8003[1,1]=三号", "3"}), "");
+  EXPECT_EQ(fixtures::QueryRows((lower / "data" / "a.mdb").string(), "select 隧道名称 from 隧道"), (Rows{{"三号"}}));
+  EXPECT_EQ(fixtures::QueryRows((upper / "data" / "a.mdb").string(), "select count(*) from 隧道"), (Rows{{"0"}}));
+}
+
+// Each kind of table opened and saved without an edit holds what it held,
+// row for row and every column to its last digit and byte (coded columns,
+// codes outside their lists, the station table's hidden 车站类型 (kept also
+// in a row where it is the only value), numbers of many digits, NULLs, texts
+// with commas, tabs and blanks around them); opened and saved again, the
+// same. The rows are numbered 1.. as the save numbers them.
+TEST_F(TableEditorTest, AnOpenAndASaveWithoutAnEditKeepEveryTableAsItWas) {
+  const struct {
+    const char* path;
+    const char* table;
+    std::vector<std::string> rows;  // "insert into <table> values (...)" of each row, ID first
+  } cases[] = {
+      {"输入数据/插旗/基线/大中桥", "大中桥",
+       {"1, '白水河特大桥', 'DK', 37850.00049, 'DK', 37500.123456789, 'DK', 38200, '12-32m简支T梁,2-24m', '2', "
+        "700.12345678, 1.7683751e-06, '附注,有逗号\t和制表符'",
+        "2, ' 沙沟中桥 ', NULL, 35649, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL"}},
+      {"输入数据/插旗/基线/隧道", "隧道",
+       {"1, '石门隧道', 'DK', 31234.5678901, 'DK', 32000, '1', '2', '3'",
+        "2, '明洞', 'DK', 33000, 'DK', 33050.25, '0', NULL, NULL", "3, '九号', 'DK', 34000, 'DK', 34100, '9', '1', 'x'"}},
+      {"输入数据/插旗/基线/小桥涵", "小桥涵",
+       {"1, 'DK', 26430, '1-2.0m,盖板涵', 5.5, 6.25, 90, 1, '3', '附注'",
+        "2, 'DK', 29203.58, '1-4.0×3.5m框架箱涵', NULL, NULL, 45.5, 7, '9', NULL",
+        "3, NULL, 31513.58, NULL, NULL, NULL, NULL, NULL, NULL, NULL"}},
+      {"输入数据/插旗/基线/车站", "车站",
+       {"1, '青山站', 'DK', 25750, 'CK', 25000.5, 'DK', 26500, '1', '区段站01', NULL",
+        "2, '柳河站', 'D1K', 42400.000001, NULL, NULL, NULL, NULL, '0', '中间站03', '附注,逗号'",
+        "3, NULL, NULL, NULL, NULL, NULL, NULL, NULL, '1', NULL, NULL"}},
+      {"输入数据/插旗/基线/导线表", "导线表",
+       {"1, 'DX01', '0', '123.4530', 0, 3385364.60849, 512345.123456, 456.7891, 25000",
+        "2, 'DX02', '180.0001', '45.3015', 1234.5678912, 3386000.1, 513000.2, 460, 26234.5678"}},
+      {"输入数据/插旗/基线/水准点表", "水准点表",
+       {"1, 'BM01', 456.789, 'DK', 25500, -45, 3385400.123, 512300.456, '线路左侧45m,混凝土标石', NULL",
+        "2, 'BM02', 470.5, 'DK', 27000.25, 30.125, NULL, NULL, '右侧\t30m', '附'"}},
+      {"输入数据/平面/基线/曲线表", "曲线表",
+       {"1, 'QD', 3385364.60849, 512345.1, 0, 0, 25000, 0, 0, 0, 0, 0, 'DK', 25000, 'DK', 25000, 0, '起点'",
+        "2, 'JD1', 3386000.123456789, 513000.987654321, 12.3456789, 2000, 120, 120, 276.123, 276.123, 550.5, "
+        "100, 'DK', 25500, 'DK', 26050.5, 0, NULL"}},
+      {"输入数据/纵断面/基线/坡度表", "坡度表",
+       {"1, 'DK', 25000, 456.789, 0, 0, 3, 0, '2'", "2, 'DK', 26000, 460.1234567, 3.3345678, 1000, 10000, 33.5, NULL"}},
+      {"输入数据/插旗/左线/左线绕行段大中桥", "左线绕行段大中桥",
+       {"1, 1, '左线桥', 'DK', 30000.5, 'DK', 29950, 'DK', 30051, '3-32m', '1', 101, NULL, NULL"}},
+      {"结果数据/纵断面/基线/填挖表", "填挖表",
+       {"1, 'DK', 25000, 456.78912345, -3.3345678, 460.1, 0.0123456789, 0, 3.31087655, 460.1, 0, 0, 7.5, 4, 4, "
+        "0, '路基', NULL",
+        "2, 'DK', 25020, 455.1, -3.3345678, 460.03, 0, 0, 4.93, 460.03, 0.4, 0.4, 7.5, NULL, NULL, 0, NULL, '桥头'"}},
+  };
+  Open();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.table);
+    for (const std::string& row : c.rows) Sqlite(std::string("insert into ") + c.table + " values (" + row + ")");
+    const std::string all = std::string("select * from ") + c.table + " order by ID";
+    const Rows stored = Query("b.mdb", all);
+    ASSERT_EQ(stored.size(), c.rows.size());
+    for (int pass = 1; pass <= 2; ++pass) {
+      SCOPED_TRACE(pass);
+      CTableEditorDlg* editor = Edit(std::string("b/") + c.path, c.table);
+      ASSERT_NE(editor, nullptr);
+      EXPECT_EQ(PlayOn(editor, {"3"}), "");
+      EXPECT_EQ(Query("b.mdb", all), stored);
+      EXPECT_FALSE(editor->HasChanges());
+      EXPECT_EQ(PlayOn(editor, {"4"}), "");
+      EXPECT_EQ(OpenedTableEditorOf(c.table), nullptr);
+    }
+  }
+}
+
+// The grid's own copy of a 水准点表 row (its cells joined by tabs, an empty
+// cell as one blank) pasted into a new row puts each cell where it was: the
+// comma of "线路左侧45m,混凝土标石" stays in its cell, the empty 坐标N stays empty
+// and 附注 takes its own text; saved, the new row holds the same values.
+TEST_F(TableEditorTest, ARowCopiedAndPastedIntoANewRowIsTheSameRow) {
+  Open();
+  Sqlite("insert into 水准点表 values (1, 'BM01', 113.732, 'DK', 26400, -45, NULL, 507260.324, "
+         "'线路左侧45m,混凝土标石', '附注')");
+  CTableEditorDlg* editor = Edit("b/输入数据/插旗/基线/水准点表", "水准点表");
+  ASSERT_NE(editor, nullptr);
+  CStationGridCtrl& grid = editor->Grid();
+  const int last = grid.GetColumnCount() - 1;
+  grid.SetSelectedRange(1, 1, 1, last);
+  grid.OnEditCopy();
+  EXPECT_EQ(PlayOn(editor, {"8003[1,1]", "8011"}), "");
+  ASSERT_EQ(grid.GetRowCount(), 3);
+  grid.SetFocusCell(2, 1);
+  grid.OnEditPaste();
+  for (int c = 1; c <= last; ++c) EXPECT_EQ(grid.GetItemText(2, c), grid.GetItemText(1, c)) << c;
+  EXPECT_EQ(PlayOn(editor, {"3"}), "");
+  const Rows rows = Query("b.mdb", "select 水准点编号, 高程, 里程冠号, 里程数, 距中线距离, 坐标N, 坐标E, 位置材料的描述, 附注 "
+                                   "from 水准点表 order by ID");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1], rows[0]);
+  EXPECT_EQ(rows[0][7], "线路左侧45m,混凝土标石");
 }
 
 TEST_F(TableEditorTest, AnotherSchemesTableOpensItsOwnEditor) {
@@ -259,7 +398,7 @@ TEST_F(TableEditorTest, AnotherSchemesTableOpensItsOwnEditor) {
   ASSERT_NE(second, nullptr);
   EXPECT_FALSE(::IsWindow(firstWindow));
   EXPECT_EQ(OpenedTableEditorCount(), 1);
-  EXPECT_EQ(std::string(second->DatabasePath().GetString()), ProjectWindowsUpper() + "\\data\\a.mdb");
+  EXPECT_EQ(std::string(second->DatabasePath().GetString()), ProjectWindowsPath() + "\\data\\a.mdb");
   EXPECT_STREQ(second->Grid().GetItemText(1, 1).GetString(), "甲隧");
   // Scheme a's again: the open editor is brought forward.
   EXPECT_EQ(Edit("a/输入数据/插旗/基线/隧道", "隧道"), second);
@@ -325,6 +464,33 @@ TEST_F(TableEditorTest, TheFlagBlockOfAStationRowShowsInTheCurrentStationEditor)
   // A click into the other station grid makes its editor the current one.
   EXPECT_EQ(PlayOn(left, {"8003[0,1]"}), "");
   EXPECT_EQ(CurrentStationEditor(), left);
+}
+
+// A save refused because another program changed the table since the load
+// is a failed save: 是 at the close keeps the editor open with its rows (and
+// 否 to the offer to load again), the other program's rows stay; then 否 at
+// the close drops the editor's changes.
+TEST_F(TableEditorTest, AStaleSaveAtTheCloseKeepsTheEditorOpen) {
+  Open();
+  ASSERT_TRUE(fixtures::FillTable(DataFile("b.mdb"), "隧道", {{"乙隧", "DK", "1", "DK", "2", "1", "1", nullptr}}));
+  CTableEditorDlg* editor = Edit("b/输入数据/插旗/基线/隧道", "隧道");
+  ASSERT_NE(editor, nullptr);
+  const HWND window = editor->GetSafeHwnd();
+  EXPECT_EQ(PlayOn(editor, {"8003[1,1]=改名隧"}), "");
+  Sqlite("insert into 隧道 (隧道名称) values ('丙隧')");
+  ASSERT_TRUE(platform::queueAnswerLine("@msg IDYES"));
+  ASSERT_TRUE(platform::queueAnswerLine("@msg IDNO"));
+  platform::TranscriptCapture transcript;
+  EXPECT_EQ(PlayOn(editor, {"4"}), "");
+  EXPECT_EQ(platform::pendingAnswers(), 0u);
+  EXPECT_NE(transcript.text().find("表“隧道”在载入之后已被其他程序修改"), std::string::npos) << transcript.text();
+  EXPECT_TRUE(::IsWindow(window));
+  EXPECT_STREQ(editor->Grid().GetItemText(1, 1).GetString(), "改名隧");
+  EXPECT_EQ(Query("b.mdb", "select 隧道名称 from 隧道 order by ID"), (Rows{{"乙隧"}, {"丙隧"}}));
+  ASSERT_TRUE(platform::queueAnswerLine("@msg IDNO"));
+  EXPECT_EQ(PlayOn(editor, {"4"}), "");
+  EXPECT_FALSE(::IsWindow(window));
+  EXPECT_EQ(Query("b.mdb", "select 隧道名称 from 隧道 order by ID"), (Rows{{"乙隧"}, {"丙隧"}}));
 }
 
 TEST_F(TableEditorTest, AnEditorWithChangesAsksBeforeItCloses) {

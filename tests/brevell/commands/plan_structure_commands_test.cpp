@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "PlanCommands.h"
+#include "arx/acuiinit.h"
 #include "brevell/plan_commands_support.h"
 #include "win/answers.h"
 
@@ -74,6 +75,29 @@ TEST_F(PlanStructureCommands, RegisteredInGroupVenk) {
   EXPECT_EQ(acedRegCmds->findCommand("idx")->functionAddr(), &CmdInsertTraverse);
   UnloadApplication();
   EXPECT_FALSE(acedRegCmds->hasGroup("VENK"));
+}
+
+// The module's answer to the host's load and unload: the shared library
+// entry attaches it (the host's user-interface library initialised once per
+// load) before the commands are registered, and ends it after the unload.
+TEST_F(PlanStructureCommands, TheLibraryEntryAttachesAtLoadAndEndsAtUnload) {
+  const int ui = platform::acUiInitCount();
+  const int attaches = BrevellExtensionModule().attachCount;
+  for (int load = 1; load <= 2; ++load) {
+    SCOPED_TRACE(load);
+    EXPECT_EQ(PlanEntryPoint(AcRx::kInitAppMsg, nullptr), AcRx::kRetOK);
+    EXPECT_TRUE(BrevellExtensionModule().attached);
+    EXPECT_EQ(BrevellExtensionModule().attachCount - attaches, load);
+    EXPECT_EQ(platform::acUiInitCount() - ui, load);
+    EXPECT_EQ(acedRegCmds->commandsOf("VENK").size(), 20u);
+    // Other messages change nothing.
+    EXPECT_EQ(PlanEntryPoint(AcRx::kLoadDwgMsg, nullptr), AcRx::kRetOK);
+    EXPECT_EQ(platform::acUiInitCount() - ui, load);
+    EXPECT_EQ(PlanEntryPoint(AcRx::kUnloadAppMsg, nullptr), AcRx::kRetOK);
+    EXPECT_FALSE(BrevellExtensionModule().attached);
+    EXPECT_FALSE(acedRegCmds->hasGroup("VENK"));
+    EXPECT_EQ(platform::acUiInitCount() - ui, load);
+  }
 }
 
 TEST_F(PlanStructureCommands, BeforeTheSettingsEveryStructureCommandRefusesAndErasesNothing) {
@@ -238,6 +262,118 @@ TEST_F(PlanStructureCommands, ARangePastTheLinesEndIsCutWithANote) {
     else
       EXPECT_FALSE(transcript.contains("平面绘到线路")) << transcript.text();
   }
+}
+
+// A value that no real line has (1e15 as a chainage, an infinite one, an
+// elevation of 20 km...) refuses its row before anything is drawn: the row is
+// left out, the command line names the table, the row's ID, the column and the
+// value with the bounds of its kind, and the other rows are drawn.
+TEST_F(PlanStructureCommands, ARowWithAValueNoLineHasIsLeftOutWithAMessage) {
+  const struct {
+    void (*run)();
+    const char* table;
+    const char* layer;
+    int id;
+    const char* column;
+    const char* value;  // as the other program stores it
+    const char* message;
+  } cases[] = {
+      {&CmdInsertBridges, "大中桥", "大中桥", 2, "终点里程数", "1e15",
+       "大中桥第2行“终点里程数”的值1e+15不是线路可有的里程(应在-1e+07～1e+07之间)，该行未绘出!"},
+      {&CmdInsertBridges, "大中桥", "大中桥", 1, "起点里程数", "1e308",
+       "大中桥第1行“起点里程数”的值1e+308不是线路可有的里程(应在-1e+07～1e+07之间)，该行未绘出!"},
+      {&CmdInsertBridges, "大中桥", "大中桥", 1, "桥全长", "-5",
+       "大中桥第1行“桥全长”的值-5不是线路可有的长度(应在0～1e+06之间)，该行未绘出!"},
+      {&CmdInsertTunnels, "隧道", "隧道", 2, "终点里程数", "9e999",
+       "隧道第2行“终点里程数”的值inf不是线路可有的里程(应在-1e+07～1e+07之间)，该行未绘出!"},
+      {&CmdInsertLeftDetourTunnels, "左线绕行段隧道", "左线绕行段隧道", 1, "起点里程数", "-9e999",
+       "左线绕行段隧道第1行“起点里程数”的值-inf不是线路可有的里程(应在-1e+07～1e+07之间)，该行未绘出!"},
+      {&CmdInsertStations, "车站", "车站", 1, "站房中心里程数", "-2e7",
+       "车站第1行“站房中心里程数”的值-2e+07不是线路可有的里程(应在-1e+07～1e+07之间)，该行未绘出!"},
+      {&CmdInsertCulverts, "小桥涵", "小桥涵", 3, "中心里程数", "1e300",
+       "小桥涵第3行“中心里程数”的值1e+300不是线路可有的里程(应在-1e+07～1e+07之间)，该行未绘出!"},
+      {&CmdInsertCulverts, "小桥涵", "小桥涵", 2, "左横向长度", "1e9",
+       "小桥涵第2行“左横向长度”的值1e+09不是线路可有的长度(应在0～1e+06之间)，该行未绘出!"},
+      {&CmdInsertCulverts, "小桥涵", "小桥涵", 1, "交角", "720",
+       "小桥涵第1行“交角”的值720不是线路可有的角度(应在-360～360之间)，该行未绘出!"},
+      {&CmdInsertBenchMarks, "水准点表", "水准点", 2, "高程", "20000",
+       "水准点表第2行“高程”的值20000不是线路可有的高程(应在-1000～9000之间)，该行未绘出!"},
+      {&CmdInsertBenchMarks, "水准点表", "水准点", 1, "坐标N", "1e12",
+       "水准点表第1行“坐标N”的值1e+12不是线路可有的坐标(应在-1e+08～1e+08之间)，该行未绘出!"},
+      {&CmdInsertBenchMarks, "水准点表", "水准点", 3, "距中线距离", "-1e5",
+       "水准点表第3行“距中线距离”的值-100000不是线路可有的距离(应在-10000～10000之间)，该行未绘出!"},
+      {&CmdInsertTraverse, "导线表", "导线", 3, "经距", "1e20",
+       "导线表第3行“经距”的值1e+20不是线路可有的坐标(应在-1e+08～1e+08之间)，该行未绘出!"},
+      {&CmdInsertTraverse, "导线表", "导线", 4, "方位角", "'400.3000'",
+       "导线表第4行“方位角”的值400.3不是线路可有的角度(应在-360～360之间)，该行未绘出!"},
+  };
+  Initialise();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.table) + " " + c.column);
+    const auto before = Rows(std::string("select ") + c.column + " from " + c.table + " where ID = " +
+                             std::to_string(c.id));
+    ASSERT_EQ(before.size(), 1u);
+    c.run();
+    const size_t whole = Contents(c.layer).count;
+    Execute(std::string("update ") + c.table + " set " + c.column + " = " + c.value + " where ID = " +
+            std::to_string(c.id));
+    transcript.clear();
+    c.run();
+    EXPECT_TRUE(transcript.contains(c.message)) << transcript.text();
+    // The other rows (where the table has others) are drawn; the refused one is not.
+    const size_t drawn = Contents(c.layer).count;
+    if (Rows(std::string("select ID from ") + c.table).size() > 1) {
+      EXPECT_GT(drawn, 0u);
+    }
+    EXPECT_LT(drawn, whole);
+    const std::string old = before[0][0] == "NULL" ? "NULL" : "'" + before[0][0] + "'";
+    Execute(std::string("update ") + c.table + " set " + c.column + " = " + old + " where ID = " +
+            std::to_string(c.id));
+  }
+}
+
+// DEZERORUR's own tables hold the line: a row refused there would make
+// another line, so the whole plan is refused, with the message, and the
+// dialog stays open; nothing is drawn and the plan model is not made.
+TEST_F(PlanStructureCommands, DezerorurRefusesALineTableWithAValueNoLineHas) {
+  SetLineKind(2);  // the side lines' tables are read too
+  const struct {
+    const char* table;
+    int id;
+    const char* column;
+    const char* value;
+    const char* message;
+  } cases[] = {
+      {"曲线表", 3, "曲线半径", "1e308", "曲线表第3行“曲线半径”的值1e+308不是线路可有的半径(应在0～1e+06之间)，不能绘制平面!"},
+      {"曲线表", 2, "坐标E", "9e999", "曲线表第2行“坐标E”的值inf不是线路可有的坐标(应在-1e+08～1e+08之间)，不能绘制平面!"},
+      {"断链表", 3, "等号左里程数", "1e15",
+       "断链表第3行“等号左里程数”的值1e+15不是线路可有的里程(应在-1e+07～1e+07之间)，不能绘制平面!"},
+      {"左线曲线表", 2, "线间距", "1e6", "左线曲线表第2行“线间距”的值1e+06不是线路可有的距离(应在-10000～10000之间)，不能绘制平面!"},
+      {"左线断链表", 1, "等号右里程数", "-1e300",
+       "左线断链表第1行“等号右里程数”的值-1e+300不是线路可有的里程(应在-1e+07～1e+07之间)，不能绘制平面!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.table) + " " + c.column);
+    const auto before = Rows(std::string("select ") + c.column + " from " + c.table + " where ID = " +
+                             std::to_string(c.id));
+    ASSERT_EQ(before.size(), 1u);
+    Execute(std::string("update ") + c.table + " set " + c.column + " = " + c.value + " where ID = " +
+            std::to_string(c.id));
+    transcript.clear();
+    AnswerDialog("2261=1 IDOK");
+    CmdDrawPlan();
+    EXPECT_TRUE(transcript.contains(c.message)) << transcript.text();
+    EXPECT_FALSE(ThePlanState().Initialised());
+    EXPECT_EQ(Contents("里程").count, 0u);
+    EXPECT_EQ(Contents("大中桥").count, 0u);
+    Execute(std::string("update ") + c.table + " set " + c.column + " = " + before[0][0] + " where ID = " +
+            std::to_string(c.id));
+  }
+  // The tables as they were: the plan is drawn.
+  AnswerDialog("2261=1 IDOK");
+  CmdDrawPlan();
+  EXPECT_TRUE(ThePlanState().Initialised());
+  EXPECT_GT(Contents("大中桥").count, 0u);
 }
 
 TEST_F(PlanStructureCommands, PzoomZoomsToTheStoredCorners) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "PlanDrawSupport.h"
 #include "brevell/plan_drawing_support.h"
 #include "win/transcript.h"
 
@@ -185,6 +186,30 @@ TEST_F(Structures, BridgeOutlineAndLabels) {
   bridge.lineCount = 2;
   model->DrawBridge(bridge);
   EXPECT_EQ(Contents("大中桥").TextsReading("2(2-32m简支T)梁").size(), 1u);
+}
+
+// The parts a structure's sides are divided into, int(count) − 1, held
+// within an int whatever the count: a bridge whose end lies 1e15 m along
+// (its chainage no line has) is no signed overflow.
+TEST_F(Structures, OutlinePartsStayWithinTheirBound) {
+  const struct {
+    double count;
+    int parts;
+  } cases[] = {
+      {13.00001, 12}, {1.00001, 0}, {2.5, 1}, {0.5, 0}, {-7.0, 0}, {std::nan(""), 0},
+      {1e15, plandraw::kMostOutlineParts}, {HUGE_VAL, plandraw::kMostOutlineParts},
+      {plandraw::kMostOutlineParts + 1.0, plandraw::kMostOutlineParts},
+      {plandraw::kMostOutlineParts + 0.5, plandraw::kMostOutlineParts - 1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(plandraw::OutlineParts(c.count), c.parts) << c.count;
+
+  BridgeCall bridge;
+  bridge.centreText = "K1+000.00";
+  bridge.startText = "K0+968.00";
+  bridge.endText = "K1000000000000+000.00";
+  bridge.length = 64;
+  bridge.lineCount = 1;
+  model->DrawBridge(bridge);
 }
 
 // A base-line bridge with the left line 4 m away is widened on the left by

@@ -272,6 +272,9 @@ TEST_F(TableEditor, AddedAndDeletedRowsAreNumberedAndAHeaderOnlyGridGrowsBelowIt
   Play(e, {"2021"});
   EXPECT_EQ(e->Grid().GetRowCount(), 1);
   EXPECT_FALSE(Enabled(e, IDC_EDITOR_DELETE));
+  // Closed without saving: the table is emptied below by another program,
+  // which a save of this editor would have to refuse.
+  Play(e, {"4"});
 
   // An empty table: its header row, then three rows below it.
   Execute("delete from 大中桥");
@@ -623,6 +626,83 @@ TEST_F(TableEditor, ValuesNotEditedAreSavedAsTheyWereLoaded) {
   const auto lengths = Rows("select 桥全长 from 大中桥 order by ID");
   EXPECT_EQ(lengths[0][0], "99.5");
   for (size_t r = 1; r < lengths.size(); ++r) EXPECT_EQ(Rows(all)[r], before[r]) << r;
+}
+
+// Each structure table opened and saved without an edit (保存) holds what it
+// held, row for row and every column to its last digit and byte: numbers of
+// more decimals than the grid shows (1.7683751e-06), coded columns and a code
+// outside its list, the stations' hidden 起点里程冠号 (kept also in a row where
+// it is the only value), NULLs, texts with commas, tabs and blanks around
+// them; opened and saved again, the same. Each detour form too.
+TEST_F(TableEditor, AnOpenAndASaveWithoutAnEditKeepEveryStructureTableAsItWas) {
+  const struct {
+    const char* table;
+    std::vector<std::string> rows;  // the values after ID (and 绕行段编号) of each row
+  } families[] = {
+      {"大中桥",
+       {"'白水河特大桥', 'DK', 37850.00049, 'DK', 37500.123456789, 'DK', 38200, '12-32m简支T梁,2-24m', '2', "
+        "700.12345678, 1.7683751e-06, '附注,有逗号\t和制表符'",
+        "' 沙沟中桥 ', NULL, 35649, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL"}},
+      {"隧道",
+       {"'石门隧道', 'DK', 31234.5678901, 'DK', 32000, '1', '2', '3'", "'明洞', 'DK', 33000, 'DK', 33050.25, '0', NULL, NULL",
+        "'九号', 'DK', 34000, 'DK', 34100, '9', '1', 'x'"}},
+      {"小桥涵",
+       {"'DK', 26430, '1-2.0m,盖板涵', 5.5, 6.25, 90, 1, '3', '附注'",
+        "'DK', 29203.58, '1-4.0×3.5m框架箱涵', NULL, NULL, 45.5, 7, '9', NULL",
+        "NULL, 31513.58, NULL, NULL, NULL, NULL, NULL, NULL, NULL"}},
+      {"车站",
+       {"'青山站', 'DK', 25750, 'CK', 25000.5, 'DK', 26500, '1', '区段站01', NULL",
+        "'柳河站', 'D1K', 42400.000001, NULL, NULL, NULL, NULL, '0', '中间站03', '附注,逗号'",
+        "NULL, NULL, NULL, 'AK', NULL, NULL, NULL, NULL, NULL, NULL"}},
+      {"水准点表",
+       {"'BM01', 113.7321234, 'DK', 26400.0000001, -45, 3386311.586, 507260.324, '线路左侧45m,混凝土标石', NULL",
+        "'BM02', NULL, NULL, NULL, NULL, NULL, NULL, '右侧\t30m', '附'"}},
+      {"导线表",
+       {"'DX01', '0', '41.4405', 762.9551234, 3385364.608, 506222.799, 123.051, 25000",
+        "'DX02', '158.5110', '62.5255', 762.955, 3385933.951, 506730.685, 117.855, 25750.0000001"}},
+  };
+  for (const auto& f : families) {
+    const struct {
+      const char* line;    // the node of the project tree
+      const char* prefix;  // of the table's name
+    } lines[] = {{"基线", ""}, {"左线", "左线绕行段"}, {"右线", "右线绕行段"}};
+    for (const auto& [line, prefix] : lines) {
+      const std::string table = std::string(prefix) + f.table;
+      SCOPED_TRACE(table);
+      const bool detour = *prefix != '\0';
+      Sqlite("delete from " + table);
+      int id = 0;
+      for (const std::string& row : f.rows) {
+        ++id;
+        Sqlite("insert into " + table + " values (" + std::to_string(id) + ", " + (detour ? "2, " : "") + row + ")");
+      }
+      const std::string all = "select * from " + table + " order by ID";
+      const auto stored = Rows(all);
+      ASSERT_EQ(stored.size(), f.rows.size());
+      for (int pass = 1; pass <= 2; ++pass) {
+        SCOPED_TRACE(pass);
+        CTableEditorDlg* e = Open(std::string(line) + "/插旗/" + table);
+        ASSERT_NE(e, nullptr);
+        Play(e, {"3"});
+        EXPECT_EQ(Rows(all), stored);
+        EXPECT_FALSE(e->HasChanges());
+        Play(e, {"4"});
+      }
+    }
+  }
+  // Where the format makes the first save differ: a bench mark with its
+  // chainage and offset but no coordinates gets them worked out from the
+  // base line before the save; the second save keeps what the first wrote.
+  Sqlite("delete from 水准点表");
+  Sqlite("insert into 水准点表 values (1, 'BM01', 113.732, 'DK', 26400, -45, NULL, NULL, NULL, NULL)");
+  const std::string all = "select * from 水准点表 order by ID";
+  Play(Open("基线/插旗/水准点表"), {"3", "4"});
+  const auto completed = Rows(all);
+  ASSERT_EQ(completed.size(), 1u);
+  EXPECT_NE(completed[0][6], "NULL");
+  EXPECT_NE(completed[0][7], "NULL");
+  Play(Open("基线/插旗/水准点表"), {"3", "4"});
+  EXPECT_EQ(Rows(all), completed);
 }
 
 // An edit whose text is refused as the editor closes keeps it open; at

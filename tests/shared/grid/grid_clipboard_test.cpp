@@ -74,7 +74,20 @@ TEST_F(GridClipboardTest, PasteCutsLinesIntoTokensForTheCellsToTheRight) {
       {"two commas are one separator", "a,,b", CCellID(1, 0), {{{1, 0}, "a"}, {{1, 1}, "b"}}, true},
       {"tabs, CR LF and a trailing line end", "a\tb\r\nc\td\r\n", CCellID(1, 0),
        {{{1, 0}, "a"}, {{1, 1}, "b"}, {{2, 0}, "c"}, {{2, 1}, "d"}}, true},
-      {"blanks trimmed, a run of tabs", "  x \t\t y ", CCellID(1, 1), {{{1, 1}, "x"}, {{1, 2}, "y"}}, true},
+      // Cells joined by tabs: an empty field between two tabs empties its
+      // cell, and the cells after it stay in their columns.
+      {"blanks trimmed, an empty field between two tabs", "  x \t\t y ", CCellID(1, 1),
+       {{{1, 1}, "x"}, {{1, 2}, ""}}, true},
+      {"12, an empty cell, 5", "12\t\t5", CCellID(1, 0), {{{1, 0}, "12"}, {{1, 1}, ""}, {{1, 2}, "5"}}, true},
+      {"an empty cell copied (one blank) and a comma in a cell", "BM1\t \t线路左侧45m,混凝土标石", CCellID(2, 0),
+       {{{2, 0}, "BM1"}, {{2, 1}, ""}, {{2, 2}, "线路左侧45m,混凝土标石"}}, true},
+      {"a tab on one line: every line is cells", "a,b\tc\nd,e", CCellID(1, 0),
+       {{{1, 0}, "a,b"}, {{1, 1}, "c"}, {{2, 0}, "d,e"}}, true},
+      {"a trailing tab: an empty last cell", "a\t", CCellID(1, 0), {{{1, 0}, "a"}, {{1, 1}, ""}}, true},
+      // Without a tab (typed, or a copy of one column) a comma cuts too.
+      {"1,5 fills two cells", "1,5", CCellID(1, 0), {{{1, 0}, "1"}, {{1, 1}, "5"}}, true},
+      {"one column copied: a comma in a cell cuts it", "线路左侧45m,混凝土标石\n乙", CCellID(1, 0),
+       {{{1, 0}, "线路左侧45m"}, {{1, 1}, "混凝土标石"}, {{2, 0}, "乙"}}, true},
       {"past the last row", "x\ny\nz", CCellID(3, 0), {{{3, 0}, "x"}}, true},
       {"past the last column", "p\tq\tr", CCellID(2, 2), {{{2, 2}, "p"}}, true},
       {"outside the grid", "x", CCellID(4, 0), {}, false},
@@ -93,6 +106,45 @@ TEST_F(GridClipboardTest, PasteCutsLinesIntoTokensForTheCellsToTheRight) {
         EXPECT_EQ(g.GetItemText(r, col), expected.c_str()) << "cell " << r << "," << col;
         EXPECT_EQ(g.GetModified(r, col) != FALSE, it != c.changed.end()) << "cell " << r << "," << col;
       }
+  }
+}
+
+// A block of two or more columns copied and pasted elsewhere is the same
+// block, cell for cell (empty cells, commas, CJK text and numbers included;
+// the cells' texts have no blanks at their ends, which a paste trims), and
+// copied again gives the same text, byte for byte.
+TEST_F(GridClipboardTest, ABlockOfTwoOrMoreColumnsCopiedAndPastedBackIsTheSameBlock) {
+  using Block = std::vector<std::vector<std::string>>;
+  const struct {
+    const char* name;
+    Block block;
+  } cases[] = {
+      {"a row of 水准点表", {{"BM1", "123.456", "DK", "1000", "线路左侧45m,混凝土标石"}}},
+      {"empty cells inside and at the ends", {{"", "1.7683751e-06", ""}, {"a", "", "b"}, {"", "", ""}}},
+      {"commas and blanks inside the texts", {{"1,5", "x y"}, {"甲, 乙", "1 , 2"}}},
+      {"two columns of numbers", {{"3385364.60849", "-0.5"}, {"12", "7"}, {"0", "1e10"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int rows = static_cast<int>(c.block.size());
+    const int cols = static_cast<int>(c.block[0].size());
+    CGridCtrl& g = makeGrid(1 + 2 * rows, cols, 500, 300, 1, 0);
+    for (int r = 0; r < rows; ++r)
+      for (int col = 0; col < cols; ++col) {
+        g.SetItemText(1 + r, col, c.block[r][col].c_str());
+        g.SetItemText(1 + rows + r, col, "keep");
+      }
+    g.SetSelectedRange(1, 0, rows, cols - 1);
+    g.OnEditCopy();
+    const std::string copied = platform::clipboardText().value_or("<none>");
+    g.SetFocusCell(1 + rows, 0);
+    g.OnEditPaste();
+    for (int r = 0; r < rows; ++r)
+      for (int col = 0; col < cols; ++col)
+        EXPECT_EQ(g.GetItemText(1 + rows + r, col), c.block[r][col].c_str()) << "cell " << r << "," << col;
+    g.SetSelectedRange(1 + rows, 0, 2 * rows, cols - 1);
+    g.OnEditCopy();
+    EXPECT_EQ(platform::clipboardText().value_or("<none>"), copied);
   }
 }
 
