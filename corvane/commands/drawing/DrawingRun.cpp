@@ -7,9 +7,10 @@
 // would write. When it holds none (the module was loaded again since), the
 // last design is read back first: the scheme's alignment and structures,
 // then the result files HdmResultData and HdmDetailArea (with their detour
-// files for a double line), the chainage labels made again from the
-// mileages, and the detour stretches. Reading the files while a design is
-// held would drop the re-designs not yet saved.
+// files for a double line, whose head lines give the detour stretches as
+// they were designed), and the stations of the sections from the fill/cut
+// tables. Reading the files while a design is held would drop the re-designs
+// not yet saved.
 
 #include <algorithm>
 #include <utility>
@@ -40,9 +41,9 @@ bool ReadLastDesign(CrossSectionDesigner& d) {
   }
   if (!d.ReadSchemeAlignment(SchemeDatabasePath(), 0, 0) || !d.ReadSectionResults() || !d.ReadSectionAreas())
     return false;
-  d.RestoreSectionLabels();
-  for (CrossSectionDesigner* detour : DetourDesignersInUse()) detour->RestoreSectionLabels();
-  d.ComputeDetourSegments();
+  d.RestoreSectionStations();
+  d.RestoreShoulderFillHeights();
+  for (CrossSectionDesigner* detour : DetourDesignersInUse()) detour->RestoreShoulderFillHeights();
   // A design read back is a design: SAVEFILE keeps what is re-designed on it.
   d.sectionsDesigned = 1;
   return true;
