@@ -1050,6 +1050,15 @@ class CrossSectionDesigner : public BAS_DRAW_FUN {
   // elevation plus its centre fill height as its shoulder design elevation;
   // the command line says how many there are.
   void RestoreSectionStations();
+  // The last design of the current scheme read back into this (baseline)
+  // designer and the detour designers, as a session that has not designed it
+  // holds it: the line kind from ylex, the scheme's alignment and structures
+  // (ReadSchemeAlignment without the section tables), the result records
+  // (ReadSectionResults, ReadSectionAreas), the stations
+  // (RestoreSectionStations) and the outer shoulders' fill heights. Marks
+  // the sections designed. 1; 0 with a message when the project, ylex or a
+  // result file cannot be read ("请先进行横断面设计!" without ylex).
+  int ReadLastDesign();
   // Zx3d and Yx3d of the baseline's sections; bribase of the baseline and
   // every detour designer. 1; 0 with a message when a file cannot be opened.
   int Save3DSectionFiles();

@@ -1,10 +1,12 @@
-// The stations of a design read back from the result files. HdmResultData
+// The last design of the scheme read back from the result files, as the
+// drawing commands do in a session that has not designed it. HdmResultData
 // holds a section's mileage but not the station it was designed at: its
 // chainage label, prefix and number, and the shoulder design elevation and
 // separation width of its fill/cut row. They come again from the row of the
-// line's fill/cut table at the section's mileage, so that the files written
-// from the sections read back (PMZTT, ZdkData, Zx3d, Yx3d, the quantity table)
-// are those written from the design itself.
+// line's fill/cut table at the section's mileage; the detours' stretches come
+// from the head lines of HdmRXDResultData, as they were designed (the
+// separation widths that found them are not in the files). So the files that
+// SAVEFILE writes from a design read back are those the design run wrote.
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +15,10 @@
 
 #include "CrossSectionDesigner.h"
 #include "DesignerGlobals.h"
+#include "ResultFileAccess.h"
 #include "arx/edoutput.h"
+#include "mfc/app.h"
+#include "project/ProjectLocation.h"
 
 namespace {
 
@@ -90,4 +95,19 @@ void CrossSectionDesigner::RestoreSectionStations() {
       ReportMissing(table, TakeStations(d, stations, first), first);
     }
   }
+}
+
+int CrossSectionDesigner::ReadLastDesign() {
+  if (!ReadProjectAndScheme()) return 0;
+  if (!ReadLineKindFile(lineKind)) {
+    AfxMessageBox("请先进行横断面设计!");
+    return 0;
+  }
+  if (!ReadSchemeAlignment(SchemeDatabasePath(), 0, 0) || !ReadSectionResults() || !ReadSectionAreas()) return 0;
+  RestoreSectionStations();
+  RestoreShoulderFillHeights();
+  for (CrossSectionDesigner* detour : DetourDesignersInUse()) detour->RestoreShoulderFillHeights();
+  // A design read back is a design: SAVEFILE keeps what is re-designed on it.
+  sectionsDesigned = 1;
+  return 1;
 }
