@@ -11,12 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "DesignRunOptions.h"
+#include "StoredSections.h"
 #include "corvane/data/import_support.h"
 #include "corvane/engine/results_support.h"
 #include "win/transcript.h"
@@ -117,6 +119,114 @@ TEST_F(ResultsReadBackTest, ASaveAfterReadingBackKeepsTheShoulderDesignElevation
   EXPECT_EQ(WordsOf(saved[9])[2], "99.100000");   // P at e - 2.5
   EXPECT_EQ(saved, designed);
   EXPECT_EQ(File("Yx3d"), m_designed["Yx3d"]);
+}
+
+// The fill heights at the outer shoulders' test points, made again from what
+// a section's result record holds: the ground line (block 0), the shoulder
+// elevations of the templates, the line offsets as the line relation
+// designed the section, and the designer's cutting distance Wa = 3.5. The
+// ground falls 0.1 a metre to the left and rises 0.2 a metre to the right of
+// the centre (ground 100); the left shoulder stands at 101, the right at 101
+// (102 on a double-line section's second track). Fill height = shoulder
+// elevation - (100 + the ground's height difference at the test point).
+TEST(ShoulderFillHeightsTest, ComeFromTheStoredRecordByTheLineRelation) {
+  import_test::ResetDetourDesigners();
+  CrossSectionDesigner d;
+  d.lineKind = "双线";
+  d.halfDistance1 = 3.5;
+  d.halfDistance2 = 4.0;
+  // A left detour standing apart from 200 to 800.
+  ASSERT_EQ(SetDetourDesignerCount(-1, 1), 1);
+  g_LeftDetourDesigners[0].segment = DetourMileages{0.0, 100.0, 200.0, 1000.0, 900.0, 800.0};
+  struct Case {
+    const char* what;
+    int kind, relation;
+    double leftOffset, rightOffset, widening;
+    bool ground;
+    double left, right;
+  } cases[] = {
+      // Test points at 3.5 left and right of the line: 101 - (100 - 0.35), 101 - (100 + 0.7).
+      {"single-line scheme: no offsets", 1, 0, -2.0, 1.0, 0.0, true, 1.35, 0.3},
+      // At -2 - 3.5 and 1 + 3.5: 101 - (100 - 0.55), 101 - (100 + 0.9).
+      {"double line beside the baseline", 1, 1, -2.0, 1.0, 0.0, true, 1.55, 0.1},
+      // The left widening moves the left test point 0.5 further out.
+      {"left widening", 1, 1, -2.0, 1.0, -0.5, true, 1.6, 0.1},
+      // The left line has left: its offset is not the section's.
+      {"separated stretch of a left detour", 1, 3, -2.0, 1.0, 0.0, true, 1.35, 0.1},
+      // Two tracks: -2 - 3.5 on the left at 101; 6 + 3.5 on the right at 102: 102 - (100 + 1.9).
+      {"double-line section", 2, 2, -2.0, 6.0, 0.0, true, 1.55, 0.1},
+      {"no ground line", 1, 1, -2.0, 1.0, 0.0, false, 0.0, 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SectionRecord r;
+    r.mileage = 500.0;
+    r.kind = c.kind;
+    r.lineRelation = c.relation;
+    r.leftLineOffset = c.leftOffset;
+    r.rightLineOffset = c.rightOffset;
+    r.curveWidening = c.widening;
+    r.groundElevation = 100.0;
+    if (c.ground) {
+      GroundBlock block;
+      block.leftCount = block.rightCount = 2;
+      block.left[1] = PairXY{20.0, -2.0};
+      block.right[1] = PairXY{20.0, 4.0};
+      r.groundBlocks.push_back(block);
+    }
+    for (int side = 0; side < kSectionSides; ++side)
+      for (PairXY& p : r.roadbedTop[side]) p.y = side == 3 && c.kind == 2 ? 102.0 : 101.0;
+    double fill[2] = {-1.0, -1.0};
+    d.OuterShoulderFillHeights(r, fill);
+    EXPECT_NEAR(fill[0], c.left, 1e-9);
+    EXPECT_NEAR(fill[1], c.right, 1e-9);
+  }
+  import_test::ResetDetourDesigners();
+}
+
+// While a view lives, the baseline's sections hold what their records read
+// back as (reals to 3 decimals, the mileage to 6) and excavation classes of
+// the stored cut area; the other values stay. At its end the design comes
+// back as it was, in the same records.
+TEST(StoredSectionsViewTest, HoldsTheStoredValuesAndGivesTheDesignBackUntouched) {
+  import_test::ResetDetourDesigners();
+  CrossSectionDesigner d;
+  d.lineKind = "单线";
+  d.excavationClass.Replace(1);
+  d.excavationClass.rows[0].endMileage = 1.0e7;
+  d.excavationClass.rows[0].percent[0] = 50.0;
+  SectionRecord r;
+  r.mileage = 1234.5678904;
+  r.leftLandTake = 12.34567;
+  r.crownOffset[0] = -0.0004;
+  r.areas.cut = 2.34567;
+  r.areas.excavationClass[0] = 1.0;
+  r.designLines[0].append(AcGePoint3d(-1.23456, 0.98765, 0.0));
+  r.shoulderDesignElevation = 101.23456;  // not in the records
+  std::copy(std::begin("DK1+234.568"), std::end("DK1+234.568"), r.label);
+  d.sections.push_back(r);
+  const SectionRecord* record = &d.sections[0];
+  {
+    const StoredSectionsView stored(&d, false);
+    ASSERT_EQ(&d.sections[0], record);
+    EXPECT_EQ(record->mileage, 1234.567890);
+    EXPECT_EQ(record->leftLandTake, 12.346);
+    EXPECT_EQ(record->crownOffset[0], 0.0);
+    EXPECT_EQ(record->areas.cut, 2.346);
+    EXPECT_EQ(record->designLines[0][0].x, -1.235);
+    EXPECT_EQ(record->designLines[0][0].y, 0.988);
+    EXPECT_DOUBLE_EQ(record->areas.excavationClass[0], 0.5 * 2.346);
+    EXPECT_EQ(record->shoulderDesignElevation, 101.23456);
+    EXPECT_STREQ(record->label, "DK1+234.568");
+  }
+  ASSERT_EQ(d.sections.size(), 1u);
+  ASSERT_EQ(&d.sections[0], record);
+  EXPECT_EQ(record->mileage, 1234.5678904);
+  EXPECT_EQ(record->leftLandTake, 12.34567);
+  EXPECT_EQ(record->crownOffset[0], -0.0004);
+  EXPECT_EQ(record->areas.cut, 2.34567);
+  EXPECT_EQ(record->areas.excavationClass[0], 1.0);
+  EXPECT_EQ(record->designLines[0][0].x, -1.23456);
 }
 
 }  // namespace
