@@ -19,22 +19,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "DesignRunOptions.h"
-#include "GroundLines.h"
 #include "SectionDrawingChoice.h"
-#include "TerrainModel.h"
 #include "arx/dbfiler.h"
 #include "corvane/commands/entity_support.h"
+#include "corvane/commands/sample_design.h"
 #include "corvane/commands/sheet_support.h"
-#include "corvane/engine/samplerun_support.h"
 #include "fixtures/scheme_db.h"
 #include "win/transcript.h"
 
@@ -42,12 +36,9 @@ namespace {
 
 using Files = std::map<std::string, std::string>;
 
-struct Suite {
-  fixtures::DriveScratch install{'C'};
-  fixtures::DriveScratch projects{'D'};
-  ModulePathSource previous;
-  bool ready = false;
-  Files designed;  // the data folder after HDMDES
+// What HDMDES stored.
+struct DesignRunFiles {
+  Files files;  // the data folder
   std::vector<std::vector<std::string>> quantities;
   int sections = 0;
 };
@@ -57,92 +48,39 @@ std::vector<std::vector<std::string>> QuantityRows(const std::string& db) {
   return fixtures::QueryRows(db, "select * from 横断面数量表 order by 序号");
 }
 
-class SecondPassTest : public ::testing::Test {
+class SecondPassTest : public sample_design::SampleDesignTest {
  protected:
   static void SetUpTestSuite() {
-    s_suite = new Suite;
-    entity_test::RegisterSectionEntityClasses();
-    detour_test::ResetDetourDesigners();
-    platform::setCurrentDrawing(nullptr);
+    s_designed = new DesignRunFiles;
     sample::ProjectOptions options;
-    options.folder = s_suite->projects.linuxPath("SAMPLE");
     options.interval = 200.0;
-    std::string error;
-    if (!samplerun_test::MakeSampleProject(options, s_suite->projects.windowsPath("SAMPLE"), s_suite->install,
-                                           &s_suite->previous, &error))
-      return;
-    platform::TranscriptCapture quiet;
-    FillCutCommandOptions caltwb;
-    caltwb.stationSource = kStationsExisting;
-    caltwb.interpolateGroundLines = 1;
-    {
-      CrossSectionDesigner command;
-      if (command.CmdFillCutTables(caltwb) != 1) return;
-    }
-    g_TerrainModel.Close();
     AutoDesignOptions hdmdes;
-    hdmdes.lineKind = "双线";
     hdmdes.threeD = 1;
-    if (g_BaselineDesigner.CmdAutoDesign(hdmdes, 1) != 1) return;
-    s_suite->designed = DataFiles();
-    s_suite->quantities = QuantityRows(Database());
-    s_suite->sections = g_BaselineDesigner.SectionCount();
-    s_suite->ready = true;
+    platform::TranscriptCapture quiet;
+    if (!DesignForSuite(options, hdmdes)) return;
+    s_designed->files = DataFiles();
+    s_designed->quantities = QuantityRows(Database());
+    s_designed->sections = g_BaselineDesigner.SectionCount();
   }
   static void TearDownTestSuite() {
-    NewSession();
-    platform::setCurrentDrawing(nullptr);
-    SetModulePathSource(s_suite->previous);
-    entity_test::UnregisterSectionEntityClasses();
-    delete s_suite;
-    s_suite = nullptr;
-  }
-  void SetUp() override {
-    if (!s_suite->ready) GTEST_FAIL() << "the sample project could not be made and designed";
-    platform::setCurrentDrawing(nullptr);
+    ForgetSuite();
+    delete s_designed;
+    s_designed = nullptr;
   }
 
-  // The module as a new session has it: no design held, no drawn sections.
-  static void NewSession() {
-    ReleaseSectionReactors();
-    SectionEntityTable.clear();
-    LeftDetourEntityList.clear();
-    RightDetourEntityList.clear();
-    g_BaselineDesigner.FreeAllLines();
-    g_BaselineDesigner.sections.clear();
-    g_BaselineDesigner.sectionsDesigned = 0;
-    detour_test::ResetDetourDesigners();
-    g_DrawingFactor = 5.0;
-  }
   // DRAWHDM then SAVEFILE in a new session, as the commands run them.
   static void DrawThenSave() {
-    NewSession();
+    sample_design::ForgetDesign();
     platform::TranscriptCapture quiet;
     ASSERT_EQ(g_BaselineDesigner.CmdDrawSections(SectionDrawingChoice{}, 1), 1) << quiet.text();
     ASSERT_EQ(g_BaselineDesigner.SaveDesignResults(), 1) << quiet.text();
   }
 
-  static std::string DataFolder() { return s_suite->projects.linuxPath("SAMPLE/data"); }
   static std::string Database() { return DataFolder() + "/方案1.mdb"; }
-  static std::string Scratch(const std::string& name) { return s_suite->projects.linuxPath(name); }
-  // Every file of the data folder but the scheme database (compared by its
-  // rows).
-  static Files DataFiles() {
-    Files files;
-    for (const auto& entry : std::filesystem::directory_iterator(DataFolder())) {
-      if (entry.path().extension() == ".mdb") continue;
-      std::ifstream in(entry.path(), std::ios::binary);
-      std::ostringstream bytes;
-      bytes << in.rdbuf();
-      files[entry.path().filename().string()] = bytes.str();
-    }
-    return files;
-  }
-
-  static Suite* s_suite;
+  static DesignRunFiles* s_designed;
 };
 
-Suite* SecondPassTest::s_suite = nullptr;
+DesignRunFiles* SecondPassTest::s_designed = nullptr;
 
 // The first line of a text file as stored (CR LF line ends), and the rest.
 std::string FirstLine(const std::string& text) { return text.substr(0, text.find("\r\n")); }
@@ -152,7 +90,7 @@ TEST_F(SecondPassTest, ASaveOfTheDesignReadBackWritesEveryFileOfTheDesignRun) {
   ASSERT_GT(g_LeftDetourCount + g_RightDetourCount, 0);
   DrawThenSave();
   const Files second = DataFiles();
-  const Files& first = s_suite->designed;
+  const Files& first = s_designed->files;
   // Every file of the run is there, the 3D data among them.
   for (const char* name : {"HdmResultData", "HdmDetailArea", "HdmRXDResultData", "HdmRXDDetailArea", "ZdkData",
                            "RXDZdkData", "PMZTT", "RXDPMZTT", "BJPT", "RXDBJPT", "3DFW", "Hole", "Zx3d", "Yx3d",
@@ -160,8 +98,8 @@ TEST_F(SecondPassTest, ASaveOfTheDesignReadBackWritesEveryFileOfTheDesignRun) {
     EXPECT_TRUE(first.count(std::string(name) + ".方案1")) << name;
   ASSERT_EQ(second.size(), first.size());
   char designRunCount[16], saveCount[16];
-  std::snprintf(designRunCount, sizeof designRunCount, "%10d", s_suite->sections);
-  std::snprintf(saveCount, sizeof saveCount, "%d", s_suite->sections);
+  std::snprintf(designRunCount, sizeof designRunCount, "%10d", s_designed->sections);
+  std::snprintf(saveCount, sizeof saveCount, "%d", s_designed->sections);
   for (const auto& [name, bytes] : first) {
     SCOPED_TRACE(name);
     ASSERT_TRUE(second.count(name));
@@ -175,7 +113,7 @@ TEST_F(SecondPassTest, ASaveOfTheDesignReadBackWritesEveryFileOfTheDesignRun) {
     }
     EXPECT_TRUE(again == bytes) << "differs";
   }
-  EXPECT_EQ(QuantityRows(Database()), s_suite->quantities);
+  EXPECT_EQ(QuantityRows(Database()), s_designed->quantities);
 
   // A third pass stores what the second stored, byte for byte.
   DrawThenSave();
@@ -185,7 +123,7 @@ TEST_F(SecondPassTest, ASaveOfTheDesignReadBackWritesEveryFileOfTheDesignRun) {
     ASSERT_TRUE(third.count(name)) << name;
     EXPECT_TRUE(third.at(name) == bytes) << name << " differs";
   }
-  EXPECT_EQ(QuantityRows(Database()), s_suite->quantities);
+  EXPECT_EQ(QuantityRows(Database()), s_designed->quantities);
 }
 
 // What a custom entity files (dwgOutFields), as tags.
@@ -210,15 +148,8 @@ std::map<std::string, std::pair<std::string, platform::DxfTags>> EntitiesOf(AcDb
   return out;
 }
 
-std::string Bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 TEST_F(SecondPassTest, TheSheetDrawnFromTheFilesIsTheSameDrawingAfterASaveAndAnOpen) {
-  NewSession();
+  sample_design::ForgetDesign();
   {
     platform::TranscriptCapture quiet;
     ASSERT_EQ(g_BaselineDesigner.CmdDrawSections(SectionDrawingChoice{}, 1), 1) << quiet.text();
@@ -243,7 +174,7 @@ TEST_F(SecondPassTest, TheSheetDrawnFromTheFilesIsTheSameDrawingAfterASaveAndAnO
     EXPECT_TRUE(reopened.at(handle).second == entity.second) << "its fields differ";
   }
   ASSERT_EQ(opened->saveAs(second.c_str()), Acad::eOk);
-  EXPECT_TRUE(Bytes(second) == Bytes(first)) << "the drawing saved again differs";
+  EXPECT_TRUE(testsupport::readBytes(second) == testsupport::readBytes(first)) << "the drawing saved again differs";
   ReleaseSectionReactors();
 }
 
