@@ -1010,7 +1010,8 @@ class CrossSectionDesigner : public BAS_DRAW_FUN {
   // Sets every value of section `index` that its HdmResultData and
   // HdmDetailArea records hold to the value they read back as (the mileage
   // to 6 decimals, the other reals to 3); the other values of the section
-  // stay. 1; 0 for an index outside.
+  // stay. 1; 0, the section as it was, for an index outside or a record that
+  // does not read back (a value that is no finite number).
   int TakeStoredValues(int index);
   // The whole ZdkData and PMZTT content of this designer.
   void WriteLandWidthLine(FILE* fp) const;

@@ -17,6 +17,7 @@
 #include <functional>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "CrossSectionDesigner.h"
@@ -258,13 +259,18 @@ int CrossSectionDesigner::ReadSectionResult(int index, FILE* fp) {
 
 int CrossSectionDesigner::TakeStoredValues(int index) {
   if (index < 0 || index >= SectionCount()) return 0;
-  const bool kept = ThroughStoredText(
+  SectionRecord& r = sections[static_cast<size_t>(index)];
+  // A record that does not read back (a value that is no number) stays as it
+  // was, not half read.
+  SectionRecord before = r;
+  const bool read = ThroughStoredText(
       [&](FILE* fp) {
         WriteSectionResult(index, fp);
         WriteAreaRecord(index, fp);
       },
       [&](FILE* fp) { return ReadSectionResult(index, fp) == 1 && ReadDataFile(index, fp) == 1; });
-  return kept ? 1 : 0;
+  if (!read) r = std::move(before);
+  return read ? 1 : 0;
 }
 
 // ---- HdmDetailArea -----------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <string>
@@ -227,6 +228,28 @@ TEST(StoredSectionsViewTest, HoldsTheStoredValuesAndGivesTheDesignBackUntouched)
   EXPECT_EQ(record->areas.cut, 2.34567);
   EXPECT_EQ(record->areas.excavationClass[0], 1.0);
   EXPECT_EQ(record->designLines[0][0].x, -1.23456);
+}
+
+// A section whose record does not read back (a value that is no number)
+// stays whole, its design line and ground line as they were, not half read.
+TEST(StoredSectionsViewTest, ASectionThatDoesNotReadBackStaysWhole) {
+  CrossSectionDesigner d;
+  SectionRecord r;
+  r.mileage = 100.0;
+  r.groundBlocks.assign(1, GroundBlock());
+  r.groundBlocks[0].leftCount = 2;
+  r.groundBlocks[0].left[1] = PairXY{10.0, -1.2345};
+  r.designLines[1].append(AcGePoint3d(3.25, 0.5, 0.0));
+  r.formCode[3] = std::numeric_limits<double>::quiet_NaN();  // after the ground and the first design lines
+  d.sections.push_back(r);
+  EXPECT_EQ(d.TakeStoredValues(0), 0);
+  const SectionRecord& kept = d.sections[0];
+  ASSERT_EQ(kept.groundBlocks.size(), 1u);
+  EXPECT_EQ(kept.groundBlocks[0].leftCount, 2);
+  EXPECT_EQ(kept.groundBlocks[0].left[1].y, -1.2345);
+  ASSERT_EQ(kept.designLines[1].length(), 1);
+  EXPECT_EQ(kept.designLines[1][0].x, 3.25);
+  EXPECT_EQ(d.TakeStoredValues(1), 0);
 }
 
 }  // namespace
