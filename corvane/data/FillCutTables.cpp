@@ -147,3 +147,29 @@ int CrossSectionDesigner::ReadDetourFillCutTables(CString lineName, int detourNu
   DoubleStructureBoundaries(*target);
   return 1;
 }
+
+int CrossSectionDesigner::ReadFillCutStations(CString tableName, int detourNumber, int breakCount,
+                                              const BreakRecord* breaks, std::vector<SectionRecord>& stations) {
+  stations.clear();
+  const int opened = detourNumber < 0 ? OpenSchemeTable(tableName, false) : OpenDetourTable(tableName, detourNumber, false);
+  if (!opened) return 0;
+  TableNumbers numbers(tableName);
+  const long rows = recordSet.CountRecords();
+  bool ok = rows > 0 && rows <= kMaxSections && numbers.RequireColumns(recordSet, {"加桩里程数", "地面高程"});
+  if (ok) {
+    stations.resize(static_cast<size_t>(rows));
+    recordSet.MoveFirst();
+    int filled = 0;
+    while (filled < rows && !recordSet.IsEOF() && !numbers.Refused()) {
+      numbers.SetRow(filled + 1);
+      FillFromRow(recordSet, numbers, stations[static_cast<size_t>(filled)], breakCount, breaks);
+      ++filled;
+      if (!recordSet.MoveNext()) break;
+    }
+    stations.resize(static_cast<size_t>(filled));
+    ok = !numbers.Refused();
+  }
+  CloseTable(*this);
+  if (!ok) stations.clear();
+  return ok ? 1 : 0;
+}

@@ -478,6 +478,14 @@ class CrossSectionDesigner : public BAS_DRAW_FUN {
   // inner one of the pair coded as inside. 0 when the detour's fill/cut table
   // or ground-line table (fewer than two rows) cannot be read.
   int ReadDetourFillCutTables(CString lineName, int detourNumber, CrossSectionDesigner* target);
+  // The rows of fill/cut table `tableName` (of detour section `detourNumber`
+  // of a detour table; -1 for 填挖表) as sections holding only the rows'
+  // values, in the table's order: station, label, mileage through the break
+  // table given, elevations, widenings, spacings, separation width and section
+  // information. 1; 0 (no stations) when the table cannot be opened, has no
+  // rows or more than a designer holds, or is refused.
+  int ReadFillCutStations(CString tableName, int detourNumber, int breakCount, const BreakRecord* breaks,
+                          std::vector<SectionRecord>& stations);
 
   // ---- Section preparation -----------------------------------------------------
   // Sets the bridge land-take margin to 8.0 and resets every section record:
@@ -515,6 +523,15 @@ class CrossSectionDesigner : public BAS_DRAW_FUN {
                             int rightCount, const PairXY* rightGround, double leftElevation, double rightElevation,
                             double& leftLineOut, double& rightLineOut, PairXY tops[kSectionSides][4],
                             double flags[kSectionSides], double fillHeights[2]) const;
+  // The fill heights at the test points of the outer shoulders (left, right)
+  // of designed section `r`, made again from what its result record holds:
+  // the roadbed top on its ground line, its line offsets as its line relation
+  // designed it, and the shoulder elevations of its templates. 0 and 0
+  // without a ground line.
+  void OuterShoulderFillHeights(const SectionRecord& r, double fillHeights[2]) const;
+  // Sets the outer shoulders' fill heights of every section from its stored
+  // values (OuterShoulderFillHeights).
+  void RestoreShoulderFillHeights();
   // The ground of a section seen from a line at `lineOffset`: both profiles
   // start with (0, 0); points left of the line go to the left profile
   // (distances outwards, positive), the others to the right profile; heights
@@ -997,6 +1014,12 @@ class CrossSectionDesigner : public BAS_DRAW_FUN {
   // One record of HdmDetailArea / HdmRXDDetailArea, and its reader.
   void WriteAreaRecord(int index, FILE* fp) const;
   int ReadDataFile(int index, FILE* fp);
+  // Sets every value of section `index` that its HdmResultData and
+  // HdmDetailArea records hold to the value they read back as (the mileage
+  // to 6 decimals, the other reals to 3); the other values of the section
+  // stay. 1; 0, the section as it was, for an index outside or a record that
+  // does not read back (a value that is no finite number).
+  int TakeStoredValues(int index);
   // The whole ZdkData and PMZTT content of this designer.
   void WriteLandWidthLine(FILE* fp) const;
   void WriteLandUseLine(FILE* fp) const;
@@ -1020,12 +1043,30 @@ class CrossSectionDesigner : public BAS_DRAW_FUN {
   // Replaces 横断面数量表 by one row per section.
   void SaveQuantityTable();
   // Reads HdmResultData (and, for a double line, HdmRXDResultData into the
-  // detour designers) back. 1; 0 with a message when a file is missing or
-  // damaged.
+  // detour designers) back, the detours' stretches from its head lines. 1;
+  // 0 with a message when a file is missing or damaged.
   int ReadSectionResults();
   // Reads HdmDetailArea (and HdmRXDDetailArea) back into the sections read
   // by ReadSectionResults. 1; 0 with a message.
   int ReadSectionAreas();
+  // Gives the sections read back (this designer's and the detour
+  // designers') the stations their result records do not hold: the label,
+  // prefix and chainage, shoulder design elevation, separation width and
+  // section information of the fill/cut row at each section's mileage
+  // (填挖表, and lineName + 绕行段填挖表 for the detours). A section without
+  // such a row keeps the label made from its mileage and takes its ground
+  // elevation plus its centre fill height as its shoulder design elevation;
+  // the command line says how many there are.
+  void RestoreSectionStations();
+  // The last design of the current scheme read back into this (baseline)
+  // designer and the detour designers, as a session that has not designed it
+  // holds it: the line kind from ylex, the scheme's alignment and structures
+  // (ReadSchemeAlignment without the section tables), the result records
+  // (ReadSectionResults, ReadSectionAreas), the stations
+  // (RestoreSectionStations) and the outer shoulders' fill heights. Marks
+  // the sections designed. 1; 0 with a message when the project, ylex or a
+  // result file cannot be read ("请先进行横断面设计!" without ylex).
+  int ReadLastDesign();
   // Zx3d and Yx3d of the baseline's sections; bribase of the baseline and
   // every detour designer. 1; 0 with a message when a file cannot be opened.
   int Save3DSectionFiles();

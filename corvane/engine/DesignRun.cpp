@@ -13,6 +13,7 @@
 #include "RoadbedTypes.h"
 #include "SectionBrowserHook.h"
 #include "SectionReactorLists.h"
+#include "StoredSections.h"
 #include "TerrainModel.h"
 #include "arx/edoutput.h"
 #include "crt/format.h"
@@ -57,10 +58,13 @@ int CrossSectionDesigner::CmdAutoDesign(const AutoDesignOptions& options, int dr
   sectionsDesigned = 1;
 
   // The land files of the main line and, for a double line, of the detours.
-  if (!WriteLandFile(*this, "ZdkData", false)) return 0;
-  if (doubleLine && !WriteDetourLandFile("RXDZdkData", false)) return 0;
-  if (!WriteLandFile(*this, "PMZTT", true)) return 0;
-  if (doubleLine && !WriteDetourLandFile("RXDPMZTT", true)) return 0;
+  {
+    const StoredSectionsView stored(this, doubleLine);
+    if (!WriteLandFile(*this, "ZdkData", false)) return 0;
+    if (doubleLine && !WriteDetourLandFile("RXDZdkData", false)) return 0;
+    if (!WriteLandFile(*this, "PMZTT", true)) return 0;
+    if (doubleLine && !WriteDetourLandFile("RXDPMZTT", true)) return 0;
+  }
 
   if (drawRequest) {
     acutPrintf("正在绘制横断面.... ");
@@ -72,6 +76,7 @@ int CrossSectionDesigner::CmdAutoDesign(const AutoDesignOptions& options, int dr
     sectionsDrawn = 1;
   }
   if (threeDData) {
+    const StoredSectionsView stored(this, doubleLine);
     if (!SaveThreeDData()) return 0;
     acutPrintf("OK!\n");
   }
@@ -202,7 +207,10 @@ int CrossSectionDesigner::DesignAllSections() {
   platform::printToFile(area, "%10d\n", SectionCount());
   const bool resultOk = CloseResultFile(result, "HdmResultData");
   const bool areaOk = CloseResultFile(area, "HdmDetailArea");
-  if (resultOk && areaOk) SaveQuantityTable();
+  if (resultOk && areaOk) {
+    const StoredSectionsView stored(this, false);
+    SaveQuantityTable();
+  }
   acedRestoreStatusBar();
   return resultOk && areaOk ? 5100 : 0;
 }

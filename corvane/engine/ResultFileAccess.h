@@ -3,6 +3,7 @@
 // ("<project>\data\<Name>.<scheme>"); internal to the cross-section module.
 
 #include <cstdio>
+#include <functional>
 
 #include "mfc/cstring.h"
 
@@ -42,11 +43,19 @@ bool ReadLineKindFile(CString& lineKind);
 // record.
 bool ReadResultCount(FILE* fp, int& value, int room);
 
+// Writes with `write` into a stream in memory, then reads what it wrote with
+// `read`: the values `read` takes are those a reader of the file takes. False
+// when the stream cannot be made, nothing was written or `read` fails.
+bool ThroughStoredText(const std::function<void(FILE*)>& write, const std::function<bool(FILE*)>& read);
+
 // ZdkData-like (landUse false) or PMZTT-like (landUse true) file `name` of
 // one designer, and of every detour designer in use (headed by "L R").
 // 1, or 0 when the file cannot be opened or written.
 int WriteLandFile(const CrossSectionDesigner& designer, const char* name, bool landUse);
 int WriteDetourLandFile(const char* name, bool landUse);
+// Sets the stretches of detour designer `d` to what its head line of
+// HdmRXDResultData reads back as. False when they cannot be written or read.
+bool TakeStoredStretches(CrossSectionDesigner& d);
 // HdmRXDResultData and HdmRXDDetailArea from every detour designer in use;
 // with recomputeClasses set the excavation classes of each detour's own
 // stretch are set again first. 1, or 0 after "无法打开CRSFORM文件!".

@@ -15,6 +15,7 @@
 #include "CrossSectionDesigner.h"
 #include "DesignerGlobals.h"
 #include "ResultFileAccess.h"
+#include "StoredSections.h"
 #include "arx/edoutput.h"
 #include "crt/format.h"
 #include "crt/textfile.h"
@@ -158,6 +159,11 @@ bool ReadDetourHead(FILE* fp, CrossSectionDesigner& d) {
 
 }  // namespace
 
+bool TakeStoredStretches(CrossSectionDesigner& d) {
+  return ThroughStoredText([&d](FILE* fp) { WriteDetourHead(fp, d); },
+                           [&d](FILE* fp) { return ReadDetourHead(fp, d); });
+}
+
 int WriteDetourResultPair(bool recomputeClasses) {
   FILE* result = nullptr;
   FILE* area = nullptr;
@@ -214,6 +220,8 @@ void CrossSectionDesigner::SaveResultFiles() {
   const bool areaOk = CloseResultFile(area, "HdmDetailArea");
   if (!resultOk || !areaOk) return;
   acutPrintf("\nOK");
+  // The files made from the sections, from the sections as just stored.
+  const StoredSectionsView stored(this, false);
   SaveQuantityTable();
 
   acutPrintf("\n正在更新一线占地宽文件.... ");
@@ -231,6 +239,7 @@ void CrossSectionDesigner::SaveDetourResultFiles() {
   acutPrintf("\n正在更新绕行段面积文件.... ");
   if (!WriteDetourResultPair(true)) return;
   acutPrintf("\nOK");
+  const StoredSectionsView stored(nullptr, true);
   acutPrintf("\n正在更新绕行段占地宽文件.... ");
   if (!WriteDetourLandFile("RXDZdkData", false)) return;
   acutPrintf("\nOK");

@@ -14,8 +14,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "CrossSectionDesigner.h"
@@ -146,6 +148,24 @@ bool ReadResultCount(FILE* fp, int& value, int room) {
   return true;
 }
 
+bool ThroughStoredText(const std::function<void(FILE*)>& write, const std::function<bool(FILE*)>& read) {
+  char* text = nullptr;
+  size_t size = 0;
+  FILE* out = open_memstream(&text, &size);
+  if (out == nullptr) return false;
+  write(out);
+  const bool written = std::fclose(out) == 0;
+  bool ok = false;
+  if (written && size > 0) {
+    if (FILE* in = fmemopen(text, size, "r")) {
+      ok = read(in);
+      std::fclose(in);
+    }
+  }
+  std::free(text);
+  return ok;
+}
+
 // ---- HdmResultData -----------------------------------------------------------------------------
 
 void CrossSectionDesigner::WriteSectionResult(int index, FILE* fp) const {
@@ -233,6 +253,24 @@ int CrossSectionDesigner::ReadSectionResult(int index, FILE* fp) {
       return 0;
   }
   return 1;
+}
+
+// ---- The values a section keeps ------------------------------------------------------------------
+
+int CrossSectionDesigner::TakeStoredValues(int index) {
+  if (index < 0 || index >= SectionCount()) return 0;
+  SectionRecord& r = sections[static_cast<size_t>(index)];
+  // A record that does not read back (a value that is no number) stays as it
+  // was, not half read.
+  SectionRecord before = r;
+  const bool read = ThroughStoredText(
+      [&](FILE* fp) {
+        WriteSectionResult(index, fp);
+        WriteAreaRecord(index, fp);
+      },
+      [&](FILE* fp) { return ReadSectionResult(index, fp) == 1 && ReadDataFile(index, fp) == 1; });
+  if (!read) r = std::move(before);
+  return read ? 1 : 0;
 }
 
 // ---- HdmDetailArea -----------------------------------------------------------------------------

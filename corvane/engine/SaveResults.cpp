@@ -4,6 +4,7 @@
 
 #include "CrossSectionDesigner.h"
 #include "DesignerGlobals.h"
+#include "StoredSections.h"
 #include "arx/edoutput.h"
 #include "mfc/app.h"
 
@@ -33,6 +34,8 @@ int CrossSectionDesigner::SaveDesignResults() {
       acedAlert("绕行段没有设计横断面, 未更新绕行段文件!");
   }
 
+  // The point, 3D and bridge-base files from the sections as stored.
+  const StoredSectionsView stored(this, lineKind == "双线");
   const int points = SavePointFiles();
   FreeHoles();
   if (!points) return 0;

@@ -193,6 +193,42 @@ void CrossSectionDesigner::DoubleLineRoadbedTop(double ML, double centreGround, 
   rightLineOut = cR;
 }
 
+void CrossSectionDesigner::OuterShoulderFillHeights(const SectionRecord& r, double fillHeights[2]) const {
+  fillHeights[0] = fillHeights[1] = 0.0;
+  if (r.groundBlocks.empty()) return;
+  const GroundBlock& ground = r.groundBlocks.front();
+  // The roadbed top again, on the shoulder elevations of the section's
+  // templates; only its fill heights are kept.
+  double flags[kSectionSides] = {};
+  PairXY tops[kSectionSides][4] = {};
+  if (r.kind == 2) {
+    double leftLine = 0.0, rightLine = 0.0;
+    DoubleLineRoadbedTop(r.mileage, r.groundElevation, r.leftLineOffset, r.rightLineOffset, r.curveWidening,
+                         r.rightCurveWidening, ground.leftCount, ground.left, ground.rightCount, ground.right,
+                         r.roadbedTop[0][3].y, r.roadbedTop[3][3].y, leftLine, rightLine, tops, flags, fillHeights);
+    return;
+  }
+  // The line offsets the section was designed with, by its line relation: a
+  // single-line scheme's none, the detour's own line none where the detour
+  // stands apart from the baseline.
+  double leftOffset = r.leftLineOffset, rightOffset = r.rightLineOffset;
+  if (r.lineRelation == 0) {
+    leftOffset = rightOffset = 0.0;
+  } else if (r.lineRelation == 3) {
+    int relation = 0, leftIndex = -1, rightIndex = -1, leftFlag = 0, rightFlag = 0;
+    FindDetourAtChainage(r.mileage, relation, leftIndex, rightIndex, leftFlag, rightFlag);
+    (leftFlag ? leftOffset : rightOffset) = 0.0;
+  }
+  double crown = 0.0;
+  SingleLineRoadbedTop(r.mileage, r.groundElevation, leftOffset, rightOffset, r.curveWidening, ground.leftCount,
+                       ground.left, ground.rightCount, ground.right, r.roadbedTop[0][3].y, r.roadbedTop[1][3].y, crown,
+                       tops[0], tops[1], flags[0], flags[1], fillHeights[0], fillHeights[1]);
+}
+
+void CrossSectionDesigner::RestoreShoulderFillHeights() {
+  for (SectionRecord& r : sections) OuterShoulderFillHeights(r, r.shoulderFillHeight);
+}
+
 // ---- Ground profiles ------------------------------------------------------------------------------
 
 void CrossSectionDesigner::GroundProfileFrom(double lineOffset, double centreGround, int leftCount,

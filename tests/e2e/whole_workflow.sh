@@ -5,6 +5,8 @@
 #   - the plan drawing (data/平面.dxf, .svg), the section sheets
 #     (data/横断面.dxf, .svg), the quantity sheet, the scheme database, the
 #     result files and the pictures of the dialogs and palettes;
+#   - a new session that reads the design back (DRAWHDM) and saves it
+#     (SAVEFILE) writes the result files of the first run byte for byte;
 #   - a second run of the script over its own output writes the same files
 #     (text and result files byte for byte; drawings and the sheet by
 #     content, less handles and times; the database by its rows);
@@ -44,6 +46,16 @@ done
 cp -a "$scratch/sample" "$scratch/first"
 
 /usr/bin/python3 "$here/workflow_files.py" check "$data" "$scratch/first-pictures" || fail "the files of the first run"
+
+# A new session over the first run's project: DRAWHDM reads the design back
+# from the scheme and the result files, SAVEFILE stores it again; the result,
+# point and 3D files and the quantity table are as the first run left them.
+printf 'DRAWHDM\n@2463 IDOK\nSAVEFILE\n' > "$scratch/reread.scr"
+(cd "$scratch/sample" && "$bin/cadhost" --install "$scratch/install" --load corvane --script "$scratch/reread.scr") \
+  > "$scratch/reread.log" 2>&1 || { tail -30 "$scratch/reread.log"; fail "DRAWHDM and SAVEFILE in a new session failed"; }
+grep -qF "3D OK!" "$scratch/reread.log" || fail "SAVEFILE in a new session did not save"
+/usr/bin/python3 "$here/workflow_files.py" same "$scratch/first" "$scratch/sample" --results ||
+  fail "SAVEFILE after reading the design back wrote other files"
 
 # The second run over the first one's output.
 run second "$scratch/sample"

@@ -5,11 +5,8 @@
 // What is drawn is the design the baseline designer holds: the one HDMDES
 // made in this session, with the re-designs of edited sections, which SAVEFILE
 // would write. When it holds none (the module was loaded again since), the
-// last design is read back first: the scheme's alignment and structures,
-// then the result files HdmResultData and HdmDetailArea (with their detour
-// files for a double line), the chainage labels made again from the
-// mileages, and the detour stretches. Reading the files while a design is
-// held would drop the re-designs not yet saved.
+// last design is read back first (ReadLastDesign). Reading the files while a
+// design is held would drop the re-designs not yet saved.
 
 #include <algorithm>
 #include <utility>
@@ -17,37 +14,16 @@
 #include "CrossSectionDesigner.h"
 #include "DesignerGlobals.h"
 #include "EarthworkRows.h"
-#include "ResultFileAccess.h"
 #include "SectionBrowserHook.h"
 #include "SectionDrawingChoice.h"
 #include "SectionReactorLists.h"
 #include "arx/edoutput.h"
 #include "mfc/app.h"
-#include "project/ProjectLocation.h"
 
 namespace {
 
 bool HoldsDesign(const CrossSectionDesigner& d) {
   return d.baseline != nullptr && d.SectionCount() > 0 && d.sectionsDesigned != 0;
-}
-
-// The last design of the current scheme read back into `d`.
-bool ReadLastDesign(CrossSectionDesigner& d) {
-  if (!ReadProjectAndScheme()) return false;
-  if (!ReadLineKindFile(d.lineKind)) {
-    AfxMessageBox("请先进行横断面设计!");
-    return false;
-  }
-  // The sections read replace those the lines drawn before were drawn from.
-  DetachSectionReactors();
-  if (!d.ReadSchemeAlignment(SchemeDatabasePath(), 0, 0) || !d.ReadSectionResults() || !d.ReadSectionAreas())
-    return false;
-  d.RestoreSectionLabels();
-  for (CrossSectionDesigner* detour : DetourDesignersInUse()) detour->RestoreSectionLabels();
-  d.ComputeDetourSegments();
-  // A design read back is a design: SAVEFILE keeps what is re-designed on it.
-  d.sectionsDesigned = 1;
-  return true;
 }
 
 // The range of a line from two chainage texts of it; an empty text is its
@@ -83,7 +59,7 @@ int CrossSectionDesigner::CmdDrawSections(const SectionDrawingChoice& choice, in
     AfxMessageBox("绘图比例必须大于0!");
     return 0;
   }
-  if (!HoldsDesign(*this) && !ReadLastDesign(*this)) return 0;
+  if (!HoldsDesign(*this) && !ReadLastDesign()) return 0;
   // The lines drawn before give up their reactors to the new drawing; a
   // printing run makes none and leaves them.
   if (flag != 0) DetachSectionReactors();

@@ -28,13 +28,11 @@
 #include <string>
 #include <vector>
 
-#include "GroundLines.h"
 #include "SectionDrawingChoice.h"
-#include "TerrainModel.h"
 #include "arx/dxffile.h"
 #include "corvane/commands/entity_support.h"
+#include "corvane/commands/sample_design.h"
 #include "corvane/commands/sheet_support.h"
-#include "corvane/engine/samplerun_support.h"
 #include "fixtures/run_command.h"
 #include "win/transcript.h"
 
@@ -115,74 +113,35 @@ void ExpectCustomSheet(const std::vector<SheetEntity>& sheet, const Expected& e,
   EXPECT_EQ(TextsStartingWith(sheet, "路基面宽 "), e.Sections());
 }
 
-struct Suite {
-  fixtures::DriveScratch install{'C'};
-  fixtures::DriveScratch projects{'D'};
-  ModulePathSource previous;
-  bool ready = false;
-  std::vector<SheetEntity> designRunSheet;  // what HDMDES drew
-  size_t designRunReactors = 0;
-  size_t designRunLines = 0;
+// What HDMDES drew.
+struct DesignRunSheet {
+  std::vector<SheetEntity> sheet;
+  size_t reactors = 0;
+  size_t lines = 0;
 };
 
-class SectionSheetSampleTest : public ::testing::Test {
+class SectionSheetSampleTest : public sample_design::SampleDesignTest {
  protected:
   static void SetUpTestSuite() {
-    s_suite = new Suite;
-    entity_test::RegisterSectionEntityClasses();
-    detour_test::ResetDetourDesigners();
-    platform::setCurrentDrawing(nullptr);
-    sample::ProjectOptions options;
-    options.folder = s_suite->projects.linuxPath("SAMPLE");
-    std::string error;
-    if (!samplerun_test::MakeSampleProject(options, s_suite->projects.windowsPath("SAMPLE"), s_suite->install,
-                                           &s_suite->previous, &error))
-      return;
-    FillCutCommandOptions caltwb;
-    caltwb.stationSource = kStationsExisting;
-    caltwb.interpolateGroundLines = 1;
-    {
-      CrossSectionDesigner command;
-      if (command.CmdFillCutTables(caltwb) != 1) return;
-    }
-    g_TerrainModel.Close();
+    s_designRun = new DesignRunSheet;
     AutoDesignOptions hdmdes;
-    hdmdes.lineKind = "双线";
     hdmdes.draw = 1;
-    if (g_BaselineDesigner.CmdAutoDesign(hdmdes, 1) != 1) return;
-    s_suite->designRunSheet = ModelSpace();
-    s_suite->designRunReactors = SectionReactorList.size();
-    s_suite->designRunLines = DesignLineList.size();
-    s_suite->ready = true;
+    if (!DesignForSuite(sample::ProjectOptions{}, hdmdes)) return;
+    s_designRun->sheet = ModelSpace();
+    s_designRun->reactors = SectionReactorList.size();
+    s_designRun->lines = DesignLineList.size();
   }
   static void TearDownTestSuite() {
-    ReleaseSectionReactors();
-    SectionEntityTable.clear();
-    LeftDetourEntityList.clear();
-    RightDetourEntityList.clear();
-    platform::setCurrentDrawing(nullptr);
-    g_BaselineDesigner.FreeAllLines();
-    g_BaselineDesigner.sections.clear();
-    detour_test::ResetDetourDesigners();
-    SetModulePathSource(s_suite->previous);
-    entity_test::UnregisterSectionEntityClasses();
-    g_DrawingFactor = 5.0;
-    delete s_suite;
-    s_suite = nullptr;
-  }
-  void SetUp() override {
-    if (!s_suite->ready) GTEST_FAIL() << "the sample project could not be made and designed";
-    ReleaseSectionReactors();
-    platform::setCurrentDrawing(nullptr);
+    ForgetSuite();
+    delete s_designRun;
+    s_designRun = nullptr;
   }
   static CrossSectionDesigner& Design() { return g_BaselineDesigner; }
-  static std::string DataFolder() { return s_suite->projects.linuxPath("SAMPLE/data"); }
-  static std::string Scratch(const std::string& name) { return s_suite->projects.linuxPath(name); }
 
-  static Suite* s_suite;
+  static DesignRunSheet* s_designRun;
 };
 
-Suite* SectionSheetSampleTest::s_suite = nullptr;
+DesignRunSheet* SectionSheetSampleTest::s_designRun = nullptr;
 
 TEST_F(SectionSheetSampleTest, TheDesignRunDrawsEverySectionWithItsEntitiesAndReactors) {
   const CrossSectionDesigner& d = Design();
@@ -194,8 +153,8 @@ TEST_F(SectionSheetSampleTest, TheDesignRunDrawsEverySectionWithItsEntitiesAndRe
   EXPECT_GT(e.marks, 0);
   ASSERT_GT(g_LeftDetourCount, 0);
   ASSERT_GT(g_RightDetourCount, 0);
-  ExpectCustomSheet(s_suite->designRunSheet, e, s_suite->designRunReactors, s_suite->designRunLines);
-  for (const SheetEntity& entity : s_suite->designRunSheet) EXPECT_EQ(entity.layer, "Hdm") << entity.type;
+  ExpectCustomSheet(s_designRun->sheet, e, s_designRun->reactors, s_designRun->lines);
+  for (const SheetEntity& entity : s_designRun->sheet) EXPECT_EQ(entity.layer, "Hdm") << entity.type;
   EXPECT_EQ(d.sectionsDrawn, 1);
   EXPECT_EQ(d.drawnByDesignRun, 1);
 }
@@ -356,27 +315,15 @@ TEST_F(SectionSheetSampleTest, ChosenRangesGoOnTheirSheets) {
 // drawing changes nothing of the design.
 TEST_F(SectionSheetSampleTest, SavefileAfterDrawingWritesTheSameResultFiles) {
   CrossSectionDesigner& d = Design();
-  auto snapshot = []() {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(DataFolder())) {
-      const std::string name = entry.path().filename().string();
-      if (entry.path().extension() == ".mdb" || name.rfind("ylex", 0) == 0) continue;
-      std::ifstream in(entry.path(), std::ios::binary);
-      std::ostringstream bytes;
-      bytes << in.rdbuf();
-      files[name] = bytes.str();
-    }
-    return files;
-  };
   ASSERT_EQ(d.SaveDesignResults(), 1);
-  const auto before = snapshot();
+  const auto before = DataFiles();
   ASSERT_TRUE(before.count("HdmResultData.方案1"));
   ASSERT_TRUE(before.count("HdmRXDResultData.方案1"));
   for (int flag : {1, 0}) {
     SCOPED_TRACE(flag);
     ASSERT_EQ(d.CmdDrawSections(SectionDrawingChoice{}, flag), 1);
     ASSERT_EQ(d.SaveDesignResults(), 1);
-    const auto after = snapshot();
+    const auto after = DataFiles();
     ASSERT_EQ(after.size(), before.size());
     for (const auto& [name, bytes] : before) {
       ASSERT_TRUE(after.count(name)) << name;
