@@ -9,6 +9,7 @@
 #include "SectionTables.h"
 #include "TableNumbers.h"
 #include "arx/edoutput.h"
+#include "mfc/app.h"
 #include "project/GbkText.h"
 
 namespace {
@@ -16,22 +17,22 @@ namespace {
 // Fills `record` from the current fill/cut row; the mileage comes through the
 // break table given.
 // The station and ground of a row are needed; the design values may be empty
-// (0), never text.
+// (0), never text; each is a value a real line has (LineBounds.h).
 void FillFromRow(CAdoRecordSet& recordSet, TableNumbers& numbers, SectionRecord& record, int breakCount,
                  const BreakRecord* breaks) {
   const std::string prefix = StationPrefix(RowTextByName(recordSet, "加桩里程冠号").GetString());
   CopyTextBounded(record.prefix, sizeof record.prefix, prefix.c_str(), kChainPrefixGbkMax);
-  record.chainage = numbers.NeededByName(recordSet, "加桩里程数");
+  record.chainage = numbers.NeededLineByName(recordSet, "加桩里程数", LineValue::Chainage);
   ChainageText3Decimals(CString(record.prefix), record.chainage, record.label, sizeof record.label);
   record.mileage = BreakTableChainageToMileage(record.label, breakCount, breaks);
-  record.groundElevation = numbers.NeededByName(recordSet, "地面高程");
-  record.shoulderDesignElevation = numbers.OptionalByName(recordSet, "路肩设计高程");
-  record.centreFillHeight = numbers.OptionalByName(recordSet, "中心填挖高度");
-  record.curveWidening = numbers.OptionalByName(recordSet, "曲线加宽");
-  record.rightCurveWidening = numbers.OptionalByName(recordSet, "右曲线加宽");
-  record.leftLineOffset = numbers.OptionalByName(recordSet, "左线间距");
-  record.rightLineOffset = numbers.OptionalByName(recordSet, "右线间距");
-  record.separationWidth = numbers.OptionalByName(recordSet, "路肩分离限宽");
+  record.groundElevation = numbers.NeededLineByName(recordSet, "地面高程", LineValue::Elevation);
+  record.shoulderDesignElevation = numbers.OptionalLineByName(recordSet, "路肩设计高程", LineValue::Elevation);
+  record.centreFillHeight = numbers.OptionalLineByName(recordSet, "中心填挖高度", LineValue::Height);
+  record.curveWidening = numbers.OptionalLineByName(recordSet, "曲线加宽", LineValue::Offset);
+  record.rightCurveWidening = numbers.OptionalLineByName(recordSet, "右曲线加宽", LineValue::Offset);
+  record.leftLineOffset = numbers.OptionalLineByName(recordSet, "左线间距", LineValue::Offset);
+  record.rightLineOffset = numbers.OptionalLineByName(recordSet, "右线间距", LineValue::Offset);
+  record.separationWidth = numbers.OptionalLineByName(recordSet, "路肩分离限宽", LineValue::Offset);
   record.sectionInfo = std::atoi(RowTextByName(recordSet, "断面信息").GetString());
 }
 
@@ -47,7 +48,11 @@ bool SectionsFromFillCutRows(CAdoRecordSet& recordSet, const CString& tableName,
   }
   TableNumbers numbers(tableName);
   if (!numbers.RequireColumns(recordSet, {"加桩里程数", "地面高程"})) return false;
-  if (rows > CrossSectionDesigner::kMaxSections || !target.AllocateSections(static_cast<int>(rows))) return false;
+  if (rows > CrossSectionDesigner::kMaxSections) {
+    AfxMessageBox(SectionLimitRefusal(tableName, rows));
+    return false;
+  }
+  if (!target.AllocateSections(static_cast<int>(rows))) return false;
   target.InitSectionRecords();
   recordSet.MoveFirst();
   int filled = 0;
@@ -65,10 +70,18 @@ bool SectionsFromFillCutRows(CAdoRecordSet& recordSet, const CString& tableName,
   return filled > 0;
 }
 
-void CloseTable(CrossSectionDesigner& designer) {
-  designer.recordSet.Close();
-  designer.connection.Close();
+}  // namespace
+
+CString SectionLimitRefusal(const CString& tableName, long rows) {
+  CString text;
+  text.Format("%s有%ld行, 超过横断面数的上限%d行, 不能读入!", tableName.GetString(), rows,
+              CrossSectionDesigner::kMaxSections);
+  return text;
 }
+
+namespace {
+
+void CloseTable(CrossSectionDesigner& designer) { designer.CloseSchemeTable(); }
 
 // Doubles every section at a bridge or tunnel start or end: at a start the
 // copy after it is inside the structure, at an end the first of the pair is.

@@ -175,6 +175,17 @@ class CrossSectionDesigner : public BAS_DRAW_FUN {
   // The unrounded grade-line elevation at ML with its vertical curves
   // (tangent-length parabolas included); -1 outside the profile.
   double GradeLineElevation(double ML) const;
+  // The first and the last mileage of the profile (the grade table's first
+  // and last point); false without a grade table of two rows at least.
+  bool GradeLineRange(double& first, double& last) const;
+  // Whether ML lies on the profile: from its first point − 0.001 to its last
+  // + 0.01, where DesignElevationAt gives a design elevation.
+  bool OnGradeLine(double ML) const;
+  // "" when ML lies on the profile; otherwise why there is no design
+  // elevation: "桩号<station>不在<grade table>的范围(<first>～<last>)之内",
+  // or "<grade table>没有变坡点" without a profile. The chainages are those
+  // of this designer's line.
+  CString OffGradeLine(double ML, const char* station) const;
   // Track-structure height (mm) at ML; 0 without segments.
   double TrackStructureHeightAt(double ML) const;
 
@@ -450,6 +461,9 @@ class CrossSectionDesigner : public BAS_DRAW_FUN {
   // by ID (for 左线绕行段横断面岩层线表 / 右线绕行段横断面岩层线表 with the flag
   // set, the section's layer-0 left rows).
   int OpenDetourTable(CString tableName, int detourNumber, bool firstLayerLeftOnly);
+  // Closes the record set and, unless a command's transaction holds it, the
+  // connection.
+  void CloseSchemeTable();
 
   // ---- Ground-line tables (on the open connection) ---------------------------
   // Creates 横断面地面线表 (lineName + 绕行段横断面地面线表) unless the scheme
@@ -759,6 +773,7 @@ class CrossSectionDesigner : public BAS_DRAW_FUN {
   // ---- 5. Profile -----------------------------------------------------------
   int gradePointCount = 0;
   GradePoint gradePoints[kMaxGradePoints];
+  CString gradeTableName = "坡度表";  // the table the grade points came from
 
   // ---- 6. Design standards --------------------------------------------------
   OwnedRowArray<StandardValueEntry> surfaceLayer;        // 基床表层厚度
@@ -802,6 +817,10 @@ class CrossSectionDesigner : public BAS_DRAW_FUN {
 
   // ---- 16. ------------------------------------------------------------------
   CString lineKind;  // "单线", "双线" or "预留二线"
+  // Set while a command's transaction holds `connection` open
+  // (CommandTransaction): the openers then use it as it is and nothing of
+  // this designer closes it.
+  bool connectionHeld = false;
   CAdoConnection connection;
   CString sqlText;
   CString spareText2;

@@ -21,6 +21,7 @@ enum class LineValue {
   Offset,      // a distance across the line (a width, an offset from the centre line), m
   Coordinate,  // a plane coordinate N or E, m
   Height,      // a height difference (fill, cut, a layer below the ground), m
+  VerticalRadius,  // a vertical curve's radius (0: none; negative: its tangent length), m
 };
 
 struct LineValueBounds {
@@ -39,6 +40,7 @@ inline const LineValueBounds& BoundsOf(LineValue kind) {
       {-1.0e4, 1.0e4, "距离"},      // Offset: 10 km to either side
       {-1.0e8, 1.0e8, "坐标"},      // Coordinate: projected coordinates with zone prefix
       {-1.0e4, 1.0e4, "高差"},      // Height
+      {-1.0e6, 1.0e6, "竖曲线半径"},  // VerticalRadius: as Radius, or a tangent length as its negative
   };
   return bounds[static_cast<int>(kind)];
 }

@@ -53,6 +53,19 @@ class FillCutCommand : public interp_test::SchemeWithTerrain {
   void SetUp() override {
     SchemeWithTerrain::SetUp();
     BuildDouble();
+    AddRightDetourProfile();
+  }
+  // The fixture's right detour has no profile of its own, and its stations
+  // then no design elevation: one from YK2+200 (109 m) to its end.
+  void AddRightDetourProfile() {
+    for (const char* values : {"(0, 'YK', 2200, 109, 3)", "(0, 'YK', 3403.372, 103, 0)"}) {
+      std::string error;
+      ASSERT_TRUE(fixtures::ExecuteSql(m_db,
+                                       std::string("insert into 右线绕行段坡度表 (绕行段编号, 变坡点里程冠号, 变坡点里程数, "
+                                                   "设计高程, 竖曲线半径) values ") + values,
+                                       &error))
+          << error;
+    }
   }
   void FlatTerrain() {
     interp_test::WritePlaneTerrain(m_dir, -100.0, 4100.0, -200.0, 200.0, 250.0, 0.0, 0.0);
@@ -224,10 +237,14 @@ TEST_F(FillCutCommand, PartialRangeOfGroundLines) {
 // A station of 填挖表 beyond the line's end (DK4+000, the last row of 断链表)
 // keeps its row in 填挖表 but can get no ground line: CALTWB says so, naming
 // it, instead of leaving it out unsaid; the stations on the line get theirs.
+// (The profile reaches the station, so that it has a design elevation.)
 TEST_F(FillCutCommand, AStationBeyondTheLinesEndIsNamed) {
   std::string error;
   ASSERT_TRUE(fixtures::ExecuteSql(m_db, "insert into 填挖表 (加桩里程冠号, 加桩里程数, 地面高程) values ('DK', 4200, 104.2)",
                                    &error))
+      << error;
+  ASSERT_TRUE(fixtures::ExecuteSql(
+      m_db, "insert into 坡度表 (变坡点里程冠号, 变坡点里程数, 设计高程, 竖曲线半径) values ('DK', 4300, 98.5, 0)", &error))
       << error;
   FlatTerrain();
   CrossSectionDesigner d;
@@ -279,6 +296,7 @@ TEST_F(FillCutCommand, DamagedInputsStopTheCommandBeforeAnythingIsWritten) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove(m_db);
     BuildDouble();
+    AddRightDetourProfile();
     FlatTerrain();
     c.damage();
     CrossSectionDesigner d;
