@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "arx/edoutput.h"
 #include "mfc/app.h"
 
 namespace {
@@ -16,6 +17,15 @@ void Share(CAdoConnection& connection, const _ConnectionPtr& shared) {
 }
 
 }  // namespace
+
+CommandTransaction* CommandTransaction::s_current = nullptr;
+
+void CommandTransaction::PrintWhenStored(const CString& text) {
+  if (s_current != nullptr)
+    s_current->m_stored.push_back(text);
+  else
+    acutPrintf("%s", text.GetString());
+}
 
 CommandTransaction::CommandTransaction(CrossSectionDesigner& holder) : m_holder(holder) {
   holder.recordSet.Close();
@@ -35,6 +45,8 @@ CommandTransaction::CommandTransaction(CrossSectionDesigner& holder) : m_holder(
     return;
   }
   m_begun = true;
+  m_outer = s_current;
+  s_current = this;
   holder.connectionHeld = true;
   holder.xlDataBase.recordset.Close();
   Share(holder.xlDataBase.connection, holder.connection.m_pConnection);
@@ -42,6 +54,7 @@ CommandTransaction::CommandTransaction(CrossSectionDesigner& holder) : m_holder(
 }
 
 CommandTransaction::~CommandTransaction() {
+  if (m_begun) s_current = m_outer;
   CloseRecordSets();
   if (m_begun && !m_done) m_holder.connection.RollbackTrans();
   for (CrossSectionDesigner* designer : m_joined) Leave(*designer);
@@ -85,7 +98,11 @@ bool CommandTransaction::Commit() {
   if (!m_begun || m_done) return false;
   m_done = true;
   CloseRecordSets();
-  if (m_holder.connection.CommitTrans()) return true;
+  if (m_holder.connection.CommitTrans()) {
+    for (const CString& text : m_stored) acutPrintf("%s", text.GetString());
+    m_stored.clear();
+    return true;
+  }
   CString text = "写入的记录无法提交, 各表保持原有的记录!";
   const CString detail = m_holder.connection.GetLastErrorDescription();
   if (!detail.IsEmpty()) text += "\n" + detail;

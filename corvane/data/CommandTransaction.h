@@ -31,9 +31,15 @@ class CommandTransaction {
   // Lets another designer (a detour section's) and its table store work on
   // the transaction's connection until the transaction ends.
   void Join(CrossSectionDesigner& designer);
-  // Stores everything written. False, with a message box, when the commit
-  // fails: then nothing is stored.
+  // Stores everything written, then prints what PrintWhenStored kept back.
+  // False, with a message box, when the commit fails: then nothing is stored.
   bool Commit();
+
+  // Prints `text` on the command line once what was written before it is
+  // stored: at once outside a command's transaction, at its commit inside
+  // one, never when the transaction is rolled back. A writer's "saved"
+  // message never stands before a failure that undoes it.
+  static void PrintWhenStored(const CString& text);
 
  private:
   void CloseRecordSets();
@@ -42,4 +48,7 @@ class CommandTransaction {
   std::vector<CrossSectionDesigner*> m_joined;
   bool m_begun = false;
   bool m_done = false;
+  std::vector<CString> m_stored;  // messages kept back until the commit
+  CommandTransaction* m_outer = nullptr;
+  static CommandTransaction* s_current;
 };

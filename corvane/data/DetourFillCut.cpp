@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "CommandTransaction.h"
 #include "CrossSectionDesigner.h"
 #include "GroundLines.h"
 #include "RepeatedMessages.h"
@@ -324,7 +325,7 @@ int CrossSectionDesigner::ComputeDetourFillCutTables(int interpolateGroundLines,
   acedSetStatusBarProgressMeterPos(100);
   acedRestoreStatusBar();
   if (!written) return 0;
-  acutPrintf("\n绕行段填挖表计算完毕");
+  CommandTransaction::PrintWhenStored("\n绕行段填挖表计算完毕");
 
   if (interpolateGroundLines) {
     detourDesigner->schemeDatabasePath = schemeDatabasePath;

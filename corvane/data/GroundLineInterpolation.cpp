@@ -16,6 +16,7 @@
 #include <memory>
 #include <queue>
 
+#include "CommandTransaction.h"
 #include "CrossSectionDesigner.h"
 #include "GroundLines.h"
 #include "RepeatedMessages.h"
@@ -559,7 +560,7 @@ int RunGroundLineJob(CrossSectionDesigner& self, const GroundLineJob& job, doubl
     acutPrintf("\n%s中有%d行的桩号不在%s中, 已删除", job.groundTable.GetString(), orphans,
                job.fillCutTable.GetString());
   ReportStationsOffTheLine(job, stations, startMileage, endMileage);
-  acutPrintf("%s", job.doneMessage);
+  CommandTransaction::PrintWhenStored(job.doneMessage);
   return 1;
 }
 

@@ -984,11 +984,20 @@ class CrossSectionDesigner : public BAS_DRAW_FUN {
   // Takes the options and imports the scheme; writes ylex once the import
   // has succeeded. False when the project or the scheme cannot be read.
   bool ImportDesignData(const AutoDesignOptions& options);
-  // Designs every section of this (baseline) designer and writes HdmResultData
-  // and HdmDetailArea as it goes. 5100; 0 when a file cannot be opened.
+  // Whether every section to be designed lies on the profile that gives its
+  // design elevation: the baseline's sections on the baseline's, a detour's
+  // sections of its separated stretch on the detour's own. Otherwise a
+  // message box names the fill/cut table, the row (or station) and the
+  // column, and the result is false.
+  bool SectionsOnTheirProfiles() const;
+  // Designs every section of this (baseline) designer, then writes
+  // HdmResultData and HdmDetailArea. 5100; 0 when a file cannot be opened
+  // (found before the design begins) or a designed value is none a line has
+  // (SectionsHoldLineValues: the files are then left as they were).
   int DesignAllSections();
   // Designs the separated stretch of every left and right detour and writes
-  // HdmRXDResultData and HdmRXDDetailArea. 1; 0 when a file cannot be opened.
+  // HdmRXDResultData and HdmRXDDetailArea. 1; 0 when a file cannot be opened
+  // or a designed value is none a line has (nothing written).
   int DesignDetourSections();
   // The six excavation-class areas of section `index`: the 挖方分类 shares
   // at its ML times its cut area. Returns the sum of the shares (fractions).

@@ -206,6 +206,7 @@ class AutoDesignRunTest : public import_test::SchemeImportTest {
   void RunReservedSecondLine(CrossSectionDesigner& d, int choice) {
     std::string error;
     ASSERT_TRUE(fixtures::BuildDoubleTrackScheme(m_db, &error)) << error;
+    ASSERT_TRUE(fixtures::AddRightDetourProfile(m_db, &error)) << error;
     AutoDesignOptions options;
     options.schemeDatabasePath = m_dbWindows.c_str();
     options.lineKind = "预留二线";
@@ -367,6 +368,7 @@ TEST_F(AutoDesignRunTest, InputsThatCannotBeDesignedFromStopTheRunBeforeAnything
   std::filesystem::remove(m_db);
   std::string error;
   ASSERT_TRUE(fixtures::BuildDoubleTrackScheme(m_db, &error)) << error;
+  ASSERT_TRUE(fixtures::AddRightDetourProfile(m_db, &error)) << error;
   CrossSectionDesigner d;
   AutoDesignOptions options;
   options.schemeDatabasePath = m_dbWindows.c_str();
