@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "corvane/data/import_support.h"
+#include "fixtures/run_command.h"
+#include "win/transcript.h"
 
 namespace {
 
@@ -73,6 +75,22 @@ TEST_F(FillCutReadTest, EveryColumnReachesItsField) {
   EXPECT_STREQ(d.sections[1].label, "ABCDEFG0+120.500");
   EXPECT_STREQ(d.sections[2].prefix, "");
   EXPECT_STREQ(d.sections[2].label, "0+130.000");
+}
+
+// A 填挖表 of more rows than a designer holds sections was refused without a
+// word. The message names the table, its row count and the limit.
+TEST_F(FillCutReadTest, AFillCutTableAboveTheSectionLimitIsRefusedWithAMessage) {
+  std::string out;
+  ASSERT_EQ(fixtures::RunCommand("sqlite3 '" + m_db +
+                                     "' \"with recursive n(i) as (select 1 union all select i + 1 from n where i < 100001) "
+                                     "insert into 填挖表 (加桩里程冠号, 加桩里程数, 地面高程) select 'DK', i, 100 from n\"",
+                                 &out),
+            0)
+      << out;
+  platform::TranscriptCapture transcript;
+  EXPECT_EQ(d.ReadBaselineSectionTables(), 0);
+  EXPECT_TRUE(transcript.contains("填挖表有100001行, 超过横断面数的上限100000行, 不能读入!")) << transcript.text();
+  EXPECT_EQ(d.SectionCount(), 0);
 }
 
 TEST_F(FillCutReadTest, StructureCodesOfTheBaselineAreSetButNotDoubled) {
