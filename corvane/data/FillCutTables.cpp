@@ -83,6 +83,27 @@ namespace {
 
 void CloseTable(CrossSectionDesigner& designer) { designer.CloseSchemeTable(); }
 
+// Names, on the command line, the sections that neither the ground-line nor
+// the rock-layer table gave a ground line (a station of the fill/cut table
+// beyond the line's end, where no ground line is laid): their count, the
+// first and the last. They are designed over no ground.
+void NameSectionsWithoutGroundLine(const std::vector<SectionRecord>& sections, const CString& fillCutTable,
+                                   const CString& groundTable) {
+  int count = 0;
+  const SectionRecord* first = nullptr;
+  const SectionRecord* last = nullptr;
+  for (const SectionRecord& r : sections) {
+    const bool ground = !r.groundBlocks.empty() && (r.groundBlocks[0].leftCount > 0 || r.groundBlocks[0].rightCount > 0);
+    if (ground) continue;
+    ++count;
+    if (first == nullptr) first = &r;
+    last = &r;
+  }
+  if (count == 0) return;
+  acutPrintf("\n%s中有%d个桩号在%s中没有地面线(%s～%s), 其横断面按没有地面线设计\n", fillCutTable.GetString(), count,
+             groundTable.GetString(), first->label, last->label);
+}
+
 // Doubles every section at a bridge or tunnel start or end: at a start the
 // copy after it is inside the structure, at an end the first of the pair is.
 void DoubleStructureBoundaries(CrossSectionDesigner& target) {
@@ -123,6 +144,7 @@ int CrossSectionDesigner::ReadBaselineSectionTables() {
     if (rockRows < 0) return 0;
   }
 
+  NameSectionsWithoutGroundLine(sections, "填挖表", groundTable);
   for (SectionRecord& record : sections) record.leftCode = ClassifyChainage(record.mileage);
   return 1;
 }
@@ -156,6 +178,7 @@ int CrossSectionDesigner::ReadDetourFillCutTables(CString lineName, int detourNu
     if (rockRows < 0) return 0;
   }
 
+  NameSectionsWithoutGroundLine(target->sections, lineName + "绕行段填挖表", groundTable);
   for (SectionRecord& record : target->sections) record.leftCode = target->ClassifyChainage(record.mileage);
   DoubleStructureBoundaries(*target);
   return 1;

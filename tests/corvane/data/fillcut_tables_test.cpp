@@ -93,6 +93,20 @@ TEST_F(FillCutReadTest, AFillCutTableAboveTheSectionLimitIsRefusedWithAMessage) 
   EXPECT_EQ(d.SectionCount(), 0);
 }
 
+// Stations beyond the line's end get no ground line from CALTWB; the design
+// read names those without one instead of designing them unsaid.
+TEST_F(FillCutReadTest, StationsWithoutAGroundLineAreNamed) {
+  std::string error;
+  ASSERT_TRUE(fixtures::FillTable(m_db, "填挖表", {{"DK", "100", "1"}, {"DK", "200", "1"}, {"DK", "300", "1"}}, &error))
+      << error;
+  GroundRows({Side("DK", 100, "左", {{0, 0}}), Side("DK", 100, "右", {{0, 0}})});
+  platform::TranscriptCapture transcript;
+  ASSERT_EQ(d.ReadBaselineSectionTables(), 1);
+  EXPECT_TRUE(transcript.contains("填挖表中有2个桩号在横断面地面线表中没有地面线(DK0+200.000～DK0+300.000), "
+                                  "其横断面按没有地面线设计"))
+      << transcript.text();
+}
+
 TEST_F(FillCutReadTest, StructureCodesOfTheBaselineAreSetButNotDoubled) {
   SetRanges(d.bridges, {{200, 250}});
   SetRanges(d.tunnels, {{400, 500}});
