@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "corvane/data/import_support.h"
-#include "fixtures/run_command.h"
 #include "win/transcript.h"
 
 namespace {
@@ -80,13 +79,12 @@ TEST_F(FillCutReadTest, EveryColumnReachesItsField) {
 // A 填挖表 of more rows than a designer holds sections was refused without a
 // word. The message names the table, its row count and the limit.
 TEST_F(FillCutReadTest, AFillCutTableAboveTheSectionLimitIsRefusedWithAMessage) {
-  std::string out;
-  ASSERT_EQ(fixtures::RunCommand("sqlite3 '" + m_db +
-                                     "' \"with recursive n(i) as (select 1 union all select i + 1 from n where i < 100001) "
-                                     "insert into 填挖表 (加桩里程冠号, 加桩里程数, 地面高程) select 'DK', i, 100 from n\"",
-                                 &out),
-            0)
-      << out;
+  std::string error;
+  ASSERT_TRUE(fixtures::RunSqliteShell(m_db,
+                                       "with recursive n(i) as (select 1 union all select i + 1 from n where i < 100001) "
+                                       "insert into 填挖表 (加桩里程冠号, 加桩里程数, 地面高程) select 'DK', i, 100 from n",
+                                       &error))
+      << error;
   platform::TranscriptCapture transcript;
   EXPECT_EQ(d.ReadBaselineSectionTables(), 0);
   EXPECT_TRUE(transcript.contains("填挖表有100001行, 超过横断面数的上限100000行, 不能读入!")) << transcript.text();

@@ -24,10 +24,6 @@ namespace {
 using fixtures::Row;
 using xldb_test::SchemeDbTest;
 
-struct TableNumbersTest : SchemeDbTest {
-  XLDataBase xl;
-};
-
 // The count of the row table a read of `table` fills.
 int RowsOf(const XLDataBase& xl, const std::string& table) {
   if (table == "曲线表") return xl.curveCount;
@@ -39,6 +35,18 @@ int RowsOf(const XLDataBase& xl, const std::string& table) {
   if (table == "左线曲线表") return xl.sideCurveCount;
   return -1;
 }
+
+struct TableNumbersTest : SchemeDbTest {
+  // Reads `table`, which must be refused with `message` and leave no rows.
+  void ExpectRefused(const char* table, const char* message) {
+    platform::TranscriptCapture shown;
+    EXPECT_EQ(xl.ReadTable(path.c_str(), table), 0);
+    EXPECT_TRUE(xl.readRefused);
+    EXPECT_TRUE(shown.contains(message)) << shown.text();
+    EXPECT_EQ(RowsOf(xl, table), 0);
+  }
+  XLDataBase xl;
+};
 
 TEST_F(TableNumbersTest, MissingColumnsEmptyFieldsAndTextsRefuseTheTable) {
   const char* kCurveWithoutN =
@@ -117,11 +125,7 @@ TEST_F(TableNumbersTest, MissingColumnsEmptyFieldsAndTextsRefuseTheTable) {
     } else {
       Fill(c.table, c.rows);
     }
-    platform::TranscriptCapture shown;
-    EXPECT_EQ(xl.ReadTable(path.c_str(), c.table), 0);
-    EXPECT_TRUE(xl.readRefused);
-    EXPECT_TRUE(shown.contains(c.message)) << shown.text();
-    EXPECT_EQ(RowsOf(xl, c.table), 0);
+    ExpectRefused(c.table, c.message);
     // The same table whole again reads; a table without rows is no refusal.
     Sql(std::string("delete from ") + c.table);
     EXPECT_EQ(xl.ReadTable(path.c_str(), c.table), 0);
@@ -180,11 +184,7 @@ TEST_F(TableNumbersTest, ValuesNoLineHasRefuseTheTable) {
     SCOPED_TRACE(c.message);
     Sql(std::string("delete from ") + c.table);
     Fill(c.table, c.rows);
-    platform::TranscriptCapture shown;
-    EXPECT_EQ(xl.ReadTable(path.c_str(), c.table), 0);
-    EXPECT_TRUE(xl.readRefused);
-    EXPECT_TRUE(shown.contains(c.message)) << shown.text();
-    EXPECT_EQ(RowsOf(xl, c.table), 0);
+    ExpectRefused(c.table, c.message);
   }
 }
 

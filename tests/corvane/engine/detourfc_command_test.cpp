@@ -59,6 +59,13 @@ class FillCutCommand : public interp_test::SchemeWithTerrain {
     std::string error;
     ASSERT_TRUE(fixtures::AddRightDetourProfile(m_db, &error)) << error;
   }
+  // The fixture scheme made anew, with the terrain model flat at 250 m.
+  void RebuildScheme() {
+    std::filesystem::remove(m_db);
+    BuildDouble();
+    AddRightDetourProfile();
+    FlatTerrain();
+  }
   void FlatTerrain() {
     interp_test::WritePlaneTerrain(m_dir, -100.0, 4100.0, -200.0, 200.0, 250.0, 0.0, 0.0);
   }
@@ -290,10 +297,7 @@ TEST_F(FillCutCommand, DamagedInputsStopTheCommandBeforeAnythingIsWritten) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::filesystem::remove(m_db);
-    BuildDouble();
-    AddRightDetourProfile();
-    FlatTerrain();
+    RebuildScheme();
     c.damage();
     CrossSectionDesigner d;
     platform::TranscriptCapture transcript;
@@ -369,11 +373,9 @@ void ExpectUnchanged(const std::vector<TableRows>& before, const std::string& db
   for (size_t t = 0; t < before.size(); ++t) EXPECT_TRUE(after[t] == before[t]) << kWrittenTables[t] << " was changed";
 }
 
-// Runs SQL through SQLite's own shell: what the ADO layer does not take
-// (triggers, numbers beyond a double's text).
 void Sqlite(const std::string& db, const std::string& sql) {
-  std::string out;
-  ASSERT_EQ(fixtures::RunCommand("sqlite3 '" + db + "' \"" + sql + "\"", &out), 0) << out;
+  std::string error;
+  ASSERT_TRUE(fixtures::RunSqliteShell(db, sql, &error)) << error;
 }
 
 // A write into `table` that fails at its first row.
@@ -422,10 +424,7 @@ TEST_F(FillCutCommand, ValuesNoLineHasStopTheCommandBeforeAnythingIsWritten) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.damage);
-    std::filesystem::remove(m_db);
-    BuildDouble();
-    AddRightDetourProfile();
-    FlatTerrain();
+    RebuildScheme();
     Sqlite(m_db, c.damage);
     const std::vector<TableRows> before = Snapshot(m_db);
     CrossSectionDesigner d;
@@ -482,10 +481,7 @@ TEST_F(FillCutCommand, AWriteThatFailsLeavesEveryTableOfTheRunAsItWas) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.table);
-    std::filesystem::remove(m_db);
-    BuildDouble();
-    AddRightDetourProfile();
-    FlatTerrain();
+    RebuildScheme();
     Sqlite(m_db, FailingInsert(c.table));
     const std::vector<TableRows> before = Snapshot(m_db);
     CrossSectionDesigner d;

@@ -20,7 +20,6 @@
 #include "corvane/engine/drivers_support.h"
 #include "corvane/data/import_support.h"
 #include "corvane/engine/results_support.h"
-#include "fixtures/run_command.h"
 #include "platform/test_support.h"
 #include "shared/drawbase_support.h"
 #include "win/transcript.h"
@@ -349,8 +348,7 @@ TEST_F(AutoDesignRunTest, ValuesNoLineHasStopTheDesignBeforeAnyFileIsWritten) {
     fixtures::writeTechParamsFile(m_projects.linuxPath("P/data/jishucanshu.dat"), TechParams());
     std::string error;
     ASSERT_TRUE(fixtures::BuildSingleTrackScheme(m_db, &error)) << error;
-    std::string out;
-    ASSERT_EQ(fixtures::RunCommand("sqlite3 '" + m_db + "' \"" + c.damage + "\"", &out), 0) << out;
+    ASSERT_TRUE(fixtures::RunSqliteShell(m_db, c.damage, &error)) << error;
     CrossSectionDesigner d;
     AutoDesignOptions options;
     options.schemeDatabasePath = m_dbWindows.c_str();
