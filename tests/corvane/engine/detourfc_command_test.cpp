@@ -378,6 +378,20 @@ void Sqlite(const std::string& db, const std::string& sql) {
   ASSERT_TRUE(fixtures::RunSqliteShell(db, sql, &error)) << error;
 }
 
+// Runs CALTWB with `options` after `damage` (SQL), which must stop it with
+// `message`, not saying it finished, every table it writes as it was.
+void ExpectStoppedWritingNothing(const std::string& db, const std::string& damage,
+                                 const FillCutCommandOptions& options, const char* message) {
+  Sqlite(db, damage);
+  const std::vector<TableRows> before = Snapshot(db);
+  CrossSectionDesigner d;
+  platform::TranscriptCapture transcript;
+  EXPECT_EQ(d.CmdFillCutTables(options), 0);
+  EXPECT_TRUE(transcript.contains(message)) << transcript.text();
+  EXPECT_FALSE(transcript.contains("填挖表计算完毕"));
+  ExpectUnchanged(before, db);
+}
+
 // A write into `table` that fails at its first row.
 std::string FailingInsert(const std::string& table) {
   return "create trigger refuse before insert on " + table + " begin select raise(abort, 'injected'); end";
@@ -425,14 +439,7 @@ TEST_F(FillCutCommand, ValuesNoLineHasStopTheCommandBeforeAnythingIsWritten) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.damage);
     RebuildScheme();
-    Sqlite(m_db, c.damage);
-    const std::vector<TableRows> before = Snapshot(m_db);
-    CrossSectionDesigner d;
-    platform::TranscriptCapture transcript;
-    EXPECT_EQ(d.CmdFillCutTables(Options(kStationsExisting, 0.0, 1)), 0);
-    EXPECT_TRUE(transcript.contains(c.message)) << transcript.text();
-    EXPECT_FALSE(transcript.contains("填挖表计算完毕"));
-    ExpectUnchanged(before, m_db);
+    ExpectStoppedWritingNothing(m_db, c.damage, Options(kStationsExisting, 0.0, 1), c.message);
   }
 }
 
@@ -442,14 +449,8 @@ TEST_F(FillCutCommand, ValuesNoLineHasStopTheCommandBeforeAnythingIsWritten) {
 // fails leaves 填挖表 as it was too.
 TEST_F(FillCutCommand, AFailedGroundLineWriteLeavesTheFillCutTableAsItWas) {
   FlatTerrain();
-  Sqlite(m_db, FailingInsert("横断面地面线表"));
-  const std::vector<TableRows> before = Snapshot(m_db);
-  CrossSectionDesigner d;
-  platform::TranscriptCapture transcript;
-  EXPECT_EQ(d.CmdFillCutTables(Options(kStationsGenerated, 100.0, 1)), 0);
-  EXPECT_TRUE(transcript.contains("地面线表生成不成功")) << transcript.text();
-  EXPECT_FALSE(transcript.contains("填挖表计算完毕"));
-  ExpectUnchanged(before, m_db);
+  ExpectStoppedWritingNothing(m_db, FailingInsert("横断面地面线表"), Options(kStationsGenerated, 100.0, 1),
+                              "地面线表生成不成功");
   ExpectFixtureFillCut();
 }
 
@@ -482,13 +483,6 @@ TEST_F(FillCutCommand, AWriteThatFailsLeavesEveryTableOfTheRunAsItWas) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.table);
     RebuildScheme();
-    Sqlite(m_db, FailingInsert(c.table));
-    const std::vector<TableRows> before = Snapshot(m_db);
-    CrossSectionDesigner d;
-    platform::TranscriptCapture transcript;
-    EXPECT_EQ(d.CmdFillCutTables(Options(kStationsGenerated, 100.0, 1)), 0);
-    EXPECT_TRUE(transcript.contains(c.message)) << transcript.text();
-    EXPECT_FALSE(transcript.contains("填挖表计算完毕"));
-    ExpectUnchanged(before, m_db);
+    ExpectStoppedWritingNothing(m_db, FailingInsert(c.table), Options(kStationsGenerated, 100.0, 1), c.message);
   }
 }
