@@ -378,11 +378,12 @@ void Sqlite(const std::string& db, const std::string& sql) {
   ASSERT_TRUE(fixtures::RunSqliteShell(db, sql, &error)) << error;
 }
 
-// Runs CALTWB with `options` after `damage` (SQL), which must stop it with
-// `message`, not saying it finished, every table it writes as it was.
+// Runs CALTWB with `options` after `damage` (SQL; none when empty), which
+// must stop it with `message`, not saying it finished, every table it writes
+// as it was.
 void ExpectStoppedWritingNothing(const std::string& db, const std::string& damage,
                                  const FillCutCommandOptions& options, const char* message) {
-  Sqlite(db, damage);
+  if (!damage.empty()) Sqlite(db, damage);
   const std::vector<TableRows> before = Snapshot(db);
   CrossSectionDesigner d;
   platform::TranscriptCapture transcript;
@@ -484,5 +485,28 @@ TEST_F(FillCutCommand, AWriteThatFailsLeavesEveryTableOfTheRunAsItWas) {
     SCOPED_TRACE(c.table);
     RebuildScheme();
     ExpectStoppedWritingNothing(m_db, FailingInsert(c.table), Options(kStationsGenerated, 100.0, 1), c.message);
+  }
+}
+
+// Values CALTWB computes from sound tables and a terrain model whose
+// elevations no line has (a plane at 20,000 m) are not written either: the
+// generated stations' ground elevations, the ground lines' height differences
+// against the stations' own elevations (about 100 m).
+TEST_F(FillCutCommand, ComputedValuesNoLineHasAreNeverWritten) {
+  struct Case {
+    FillCutCommandOptions options;
+    const char* message;
+  };
+  const Case cases[] = {
+      {Options(kStationsGenerated, 100.0, 0),
+       "计算得到的填挖表第1行“地面高程”的值20000不是线路可有的高程(应在-1000～9000之间), 填挖表未写入!"},
+      {Options(kStationsExisting, 0.0, 1),
+       "地面线表生成不成功: 横断面地面线表中DK0+100.000的地面线有不是线路可有的距离或高差!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    RebuildScheme();
+    interp_test::WritePlaneTerrain(m_dir, -100.0, 4100.0, -200.0, 200.0, 20000.0, 0.0, 0.0);
+    ExpectStoppedWritingNothing(m_db, "", c.options, c.message);
   }
 }
