@@ -3,17 +3,21 @@
 // (左线绕行段填挖表, 右线绕行段填挖表) with their ground lines.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
+#include "CommandTransaction.h"
 #include "CrossSectionDesigner.h"
 #include "GroundLines.h"
 #include "RepeatedMessages.h"
 #include "RoadbedTypes.h"
+#include "SectionTables.h"
 #include "TableNumbers.h"
 #include "TerrainModel.h"
 #include "arx/edoutput.h"
 #include "mfc/app.h"
+#include "project/LineBounds.h"
 
 void CrossSectionDesigner::ComputeFillCutRow(double ML, int roadbedType, FillCutRow& row) const {
   int code = roadbedType;
@@ -80,9 +84,25 @@ CString TextByName(CAdoRecordSet& recordSet, const char* name) {
   return text;
 }
 
+// The refusal of a station for which the line's profile gives no design
+// elevation: the row and column it came from and why.
+CString OffProfileRefusal(const CString& table, const CString& row, const char* column, const CString& why) {
+  CString text;
+  text.Format("%s第%s行“%s”: %s, 没有设计高程, 填挖表未计算!", table.GetString(), row.GetString(), column,
+              why.GetString());
+  return text;
+}
+
+CString RowNumber(size_t index) {
+  CString text;
+  text.Format("%d", static_cast<int>(index) + 1);
+  return text;
+}
+
 // Sources 0 and 1: the rows of the open record set of `runner`, read from
 // `table`. False when the table is refused (a station or ground elevation
-// missing or no finite number): nothing is then to be written.
+// missing, no finite number or no value a line has, or a station off the
+// line's profile): nothing is then to be written.
 bool RowsFromTable(CrossSectionDesigner& runner, const CrossSectionDesigner& line, const FillCutJob& job,
                    const CString& table, std::vector<FillCutRow>& rows) {
   CAdoRecordSet& recordSet = runner.recordSet;
@@ -100,11 +120,17 @@ bool RowsFromTable(CrossSectionDesigner& runner, const CrossSectionDesigner& lin
     numbers.SetRow(static_cast<int>(i) + 1);
     FillCutRow row;
     row.prefix = TextByName(recordSet, prefixColumn);
-    row.chainage = numbers.NeededByName(recordSet, chainageColumn);
-    row.groundElevation = numbers.NeededByName(recordSet, "地面高程");
+    row.chainage = numbers.NeededLineByName(recordSet, chainageColumn, LineValue::Chainage);
+    row.groundElevation = numbers.NeededLineByName(recordSet, "地面高程", LineValue::Elevation);
+    if (numbers.Refused()) break;
     char text[kChainageTextSize] = {};
     ChainageText3Decimals(row.prefix, row.chainage, text, sizeof text);
     const double ML = BreakTableChainageToMileage(text, LineBreakCount(line), LineBreaks(line));
+    const CString off = line.OffGradeLine(ML, text);
+    if (!off.IsEmpty()) {
+      AfxMessageBox(OffProfileRefusal(table, RowNumber(rows.size()), chainageColumn, off));
+      return false;
+    }
     line.ComputeFillCutRow(ML, job.roadbedType, row);
     RoadbedTypeName(row.sectionInfo, row.remark);
     if (job.lineSpacings) FillLineSpacings(line, ML, row);
@@ -160,9 +186,58 @@ bool RowsGenerated(CrossSectionDesigner& line, const FillCutJob& job, std::vecto
         outside.Add(text);
       }
     }
+    const CString off = line.OffGradeLine(ML, StationText(row.prefix, row.chainage).GetString());
+    if (!off.IsEmpty()) {
+      // Generated stations run from the line's start to its end: the
+      // profile does not cover the line.
+      AfxMessageBox(OffProfileRefusal(job.fillCutTable, RowNumber(rows.size()), "加桩里程数", off));
+      return false;
+    }
     line.ComputeFillCutRow(ML, job.roadbedType, row);
     if (job.lineSpacings) FillLineSpacings(line, ML, row);
     rows.push_back(row);
+  }
+  return true;
+}
+
+// The values of computed rows that no line has, said with the table, the
+// row and the column; true when every value of every row is one a line has.
+bool ComputedRowsHoldLineValues(const std::vector<FillCutRow>& rows, const CString& table) {
+  struct Column {
+    const char* name;
+    double FillCutRow::*value;
+    LineValue kind;
+  };
+  static const Column kColumns[] = {
+      {"加桩里程数", &FillCutRow::chainage, LineValue::Chainage},
+      {"地面高程", &FillCutRow::groundElevation, LineValue::Elevation},
+      {"路肩设计高程", &FillCutRow::shoulderDesignElevation, LineValue::Elevation},
+      {"竖曲线纵距", &FillCutRow::verticalOrdinate, LineValue::Height},
+      {"中心抬降值", &FillCutRow::centreLift, LineValue::Height},
+      {"中心填挖高度", &FillCutRow::centreHeight, LineValue::Height},
+      {"路肩施工高程", &FillCutRow::shoulderBuildElevation, LineValue::Elevation},
+      {"曲线加宽", &FillCutRow::widening, LineValue::Offset},
+      {"右曲线加宽", &FillCutRow::rightWidening, LineValue::Offset},
+      {"路肩施工宽度", &FillCutRow::shoulderBuildWidth, LineValue::Offset},
+      {"左线间距", &FillCutRow::leftSpacing, LineValue::Offset},
+      {"右线间距", &FillCutRow::rightSpacing, LineValue::Offset},
+      {"路肩分离限宽", &FillCutRow::separationWidth, LineValue::Offset},
+  };
+  for (size_t i = 0; i < rows.size(); ++i) {
+    CString text;
+    for (const Column& c : kColumns) {
+      const double value = rows[i].*c.value;
+      if (WithinLineBounds(c.kind, value)) continue;
+      text = LineValueRefusal(table, RowNumber(i), c.name, c.kind, value);
+      break;
+    }
+    // A grade in per mille has no bounds of its own: it is finite.
+    if (text.IsEmpty() && !std::isfinite(rows[i].designGrade))
+      text.Format("%s第%s行“设计坡度”的值%g不是有限的数", table.GetString(), RowNumber(i).GetString(),
+                  rows[i].designGrade);
+    if (text.IsEmpty()) continue;
+    AfxMessageBox("计算得到的" + text + ", 填挖表未写入!");
+    return false;
   }
   return true;
 }
@@ -200,12 +275,21 @@ int BuildFillCutRows(CrossSectionDesigner& runner, CrossSectionDesigner& line, c
     if (!opened) return 0;
     acedSetStatusBarProgressMeter(job.progressText.GetString(), 0, 100);
     const bool read = RowsFromTable(runner, line, job, table, rows);
-    runner.recordSet.Close();
-    runner.connection.Close();
+    runner.CloseSchemeTable();
     if (!read) {
       acedRestoreStatusBar();
       return 0;
     }
+  }
+  if (rows.size() > static_cast<size_t>(CrossSectionDesigner::kMaxSections)) {
+    // No design could read so many sections back.
+    acedRestoreStatusBar();
+    AfxMessageBox(SectionLimitRefusal(job.fillCutTable, static_cast<long>(rows.size())));
+    return 0;
+  }
+  if (!ComputedRowsHoldLineValues(rows, job.fillCutTable)) {
+    acedRestoreStatusBar();
+    return 0;
   }
   XLDataBase& store = runner.xlDataBase;
   XLDataBase::AllocRows(store.fillCuts, store.fillCutCount, static_cast<int>(rows.size()));
@@ -241,7 +325,7 @@ int CrossSectionDesigner::ComputeDetourFillCutTables(int interpolateGroundLines,
   acedSetStatusBarProgressMeterPos(100);
   acedRestoreStatusBar();
   if (!written) return 0;
-  acutPrintf("\n绕行段填挖表计算完毕");
+  CommandTransaction::PrintWhenStored("\n绕行段填挖表计算完毕");
 
   if (interpolateGroundLines) {
     detourDesigner->schemeDatabasePath = schemeDatabasePath;

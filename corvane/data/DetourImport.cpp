@@ -74,6 +74,7 @@ int CrossSectionDesigner::ReadDetourAlignment(int side, int readFillCutTables, C
 
   // 4. Grades.
   const CString gradeTable = label + "绕行段坡度表";
+  target->gradeTableName = gradeTable;  // named in messages also when it has no rows
   if (reader.ReadDetourTables(path, gradeTable, section))
     TakeGradePoints(reader, *target, onDetour, gradeTable.GetString());
   else

@@ -9,6 +9,7 @@
 #include "SectionTables.h"
 #include "TableNumbers.h"
 #include "arx/edoutput.h"
+#include "mfc/app.h"
 #include "project/GbkText.h"
 
 namespace {
@@ -16,22 +17,22 @@ namespace {
 // Fills `record` from the current fill/cut row; the mileage comes through the
 // break table given.
 // The station and ground of a row are needed; the design values may be empty
-// (0), never text.
+// (0), never text; each is a value a real line has (LineBounds.h).
 void FillFromRow(CAdoRecordSet& recordSet, TableNumbers& numbers, SectionRecord& record, int breakCount,
                  const BreakRecord* breaks) {
   const std::string prefix = StationPrefix(RowTextByName(recordSet, "加桩里程冠号").GetString());
   CopyTextBounded(record.prefix, sizeof record.prefix, prefix.c_str(), kChainPrefixGbkMax);
-  record.chainage = numbers.NeededByName(recordSet, "加桩里程数");
+  record.chainage = numbers.NeededLineByName(recordSet, "加桩里程数", LineValue::Chainage);
   ChainageText3Decimals(CString(record.prefix), record.chainage, record.label, sizeof record.label);
   record.mileage = BreakTableChainageToMileage(record.label, breakCount, breaks);
-  record.groundElevation = numbers.NeededByName(recordSet, "地面高程");
-  record.shoulderDesignElevation = numbers.OptionalByName(recordSet, "路肩设计高程");
-  record.centreFillHeight = numbers.OptionalByName(recordSet, "中心填挖高度");
-  record.curveWidening = numbers.OptionalByName(recordSet, "曲线加宽");
-  record.rightCurveWidening = numbers.OptionalByName(recordSet, "右曲线加宽");
-  record.leftLineOffset = numbers.OptionalByName(recordSet, "左线间距");
-  record.rightLineOffset = numbers.OptionalByName(recordSet, "右线间距");
-  record.separationWidth = numbers.OptionalByName(recordSet, "路肩分离限宽");
+  record.groundElevation = numbers.NeededLineByName(recordSet, "地面高程", LineValue::Elevation);
+  record.shoulderDesignElevation = numbers.OptionalLineByName(recordSet, "路肩设计高程", LineValue::Elevation);
+  record.centreFillHeight = numbers.OptionalLineByName(recordSet, "中心填挖高度", LineValue::Height);
+  record.curveWidening = numbers.OptionalLineByName(recordSet, "曲线加宽", LineValue::Offset);
+  record.rightCurveWidening = numbers.OptionalLineByName(recordSet, "右曲线加宽", LineValue::Offset);
+  record.leftLineOffset = numbers.OptionalLineByName(recordSet, "左线间距", LineValue::Offset);
+  record.rightLineOffset = numbers.OptionalLineByName(recordSet, "右线间距", LineValue::Offset);
+  record.separationWidth = numbers.OptionalLineByName(recordSet, "路肩分离限宽", LineValue::Offset);
   record.sectionInfo = std::atoi(RowTextByName(recordSet, "断面信息").GetString());
 }
 
@@ -47,7 +48,11 @@ bool SectionsFromFillCutRows(CAdoRecordSet& recordSet, const CString& tableName,
   }
   TableNumbers numbers(tableName);
   if (!numbers.RequireColumns(recordSet, {"加桩里程数", "地面高程"})) return false;
-  if (rows > CrossSectionDesigner::kMaxSections || !target.AllocateSections(static_cast<int>(rows))) return false;
+  if (rows > CrossSectionDesigner::kMaxSections) {
+    AfxMessageBox(SectionLimitRefusal(tableName, rows));
+    return false;
+  }
+  if (!target.AllocateSections(static_cast<int>(rows))) return false;
   target.InitSectionRecords();
   recordSet.MoveFirst();
   int filled = 0;
@@ -65,9 +70,38 @@ bool SectionsFromFillCutRows(CAdoRecordSet& recordSet, const CString& tableName,
   return filled > 0;
 }
 
-void CloseTable(CrossSectionDesigner& designer) {
-  designer.recordSet.Close();
-  designer.connection.Close();
+}  // namespace
+
+CString SectionLimitRefusal(const CString& tableName, long rows) {
+  CString text;
+  text.Format("%s有%ld行, 超过横断面数的上限%d行, 不能读入!", tableName.GetString(), rows,
+              CrossSectionDesigner::kMaxSections);
+  return text;
+}
+
+namespace {
+
+void CloseTable(CrossSectionDesigner& designer) { designer.CloseSchemeTable(); }
+
+// Names, on the command line, the sections that neither the ground-line nor
+// the rock-layer table gave a ground line (a station of the fill/cut table
+// beyond the line's end, where no ground line is laid): their count, the
+// first and the last. They are designed over no ground.
+void NameSectionsWithoutGroundLine(const std::vector<SectionRecord>& sections, const CString& fillCutTable,
+                                   const CString& groundTable) {
+  int count = 0;
+  const SectionRecord* first = nullptr;
+  const SectionRecord* last = nullptr;
+  for (const SectionRecord& r : sections) {
+    const bool ground = !r.groundBlocks.empty() && (r.groundBlocks[0].leftCount > 0 || r.groundBlocks[0].rightCount > 0);
+    if (ground) continue;
+    ++count;
+    if (first == nullptr) first = &r;
+    last = &r;
+  }
+  if (count == 0) return;
+  acutPrintf("\n%s中有%d个桩号在%s中没有地面线(%s～%s), 其横断面按没有地面线设计\n", fillCutTable.GetString(), count,
+             groundTable.GetString(), first->label, last->label);
 }
 
 // Doubles every section at a bridge or tunnel start or end: at a start the
@@ -110,6 +144,7 @@ int CrossSectionDesigner::ReadBaselineSectionTables() {
     if (rockRows < 0) return 0;
   }
 
+  NameSectionsWithoutGroundLine(sections, "填挖表", groundTable);
   for (SectionRecord& record : sections) record.leftCode = ClassifyChainage(record.mileage);
   return 1;
 }
@@ -143,6 +178,7 @@ int CrossSectionDesigner::ReadDetourFillCutTables(CString lineName, int detourNu
     if (rockRows < 0) return 0;
   }
 
+  NameSectionsWithoutGroundLine(target->sections, lineName + "绕行段填挖表", groundTable);
   for (SectionRecord& record : target->sections) record.leftCode = target->ClassifyChainage(record.mileage);
   DoubleStructureBoundaries(*target);
   return 1;

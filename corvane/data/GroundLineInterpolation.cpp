@@ -16,6 +16,7 @@
 #include <memory>
 #include <queue>
 
+#include "CommandTransaction.h"
 #include "CrossSectionDesigner.h"
 #include "GroundLines.h"
 #include "RepeatedMessages.h"
@@ -24,6 +25,7 @@
 #include "arx/edoutput.h"
 #include "mfc/app.h"
 #include "project/GbkText.h"
+#include "project/LineBounds.h"
 
 // ---- One side's profile ----------------------------------------------------------------
 
@@ -176,8 +178,8 @@ CString StationLabel(const CString& prefix, double chainage) {
 
 // Reads the stations of the open fill/cut record set: by position (加桩里程冠号,
 // 加桩里程数, 地面高程 in columns 1, 2, 3) for 填挖表, by name for a detour table.
-// False when the table is refused (a station or ground elevation missing or
-// no finite number): nothing may then be written from it.
+// False when the table is refused (a station or ground elevation missing, no
+// finite number or no value a line has): nothing may then be written from it.
 bool ReadStations(CAdoRecordSet& recordSet, const GroundLineJob& job, double startMileage, double endMileage,
                   std::vector<FillCutStation>& stations) {
   stations.clear();
@@ -202,8 +204,10 @@ bool ReadStations(CAdoRecordSet& recordSet, const GroundLineJob& job, double sta
     if (s.prefix == "NULL") s.prefix.Empty();
     const CString chainageColumn = job.Detour() ? CString("加桩里程数") : recordSet.GetFieldName(2);
     const CString groundColumn = job.Detour() ? CString("地面高程") : recordSet.GetFieldName(3);
-    s.chainage = numbers.Needed(s.chainageText == "NULL" ? CString() : s.chainageText, chainageColumn);
-    s.ground = numbers.Needed(s.groundText == "NULL" ? CString() : s.groundText, groundColumn);
+    s.chainage = numbers.Line(numbers.Needed(s.chainageText == "NULL" ? CString() : s.chainageText, chainageColumn),
+                              LineValue::Chainage, chainageColumn);
+    s.ground = numbers.Line(numbers.Needed(s.groundText == "NULL" ? CString() : s.groundText, groundColumn),
+                            LineValue::Elevation, groundColumn);
     s.mileage = BreakTableChainageToMileage(StationLabel(s.prefix, s.chainage).GetString(), count, job.breaks);
     s.inRange = startMileage - kRangeAllowance < s.mileage && s.mileage < endMileage + kRangeAllowance;
     stations.push_back(s);
@@ -438,12 +442,25 @@ void ReportStationsOffTheLine(const GroundLineJob& job, const std::vector<FillCu
   }
 }
 
+// Whether every point of both sides lies within the bounds of a line: a
+// distance across it and a height difference (a terrain model gone wrong
+// gives neither).
+bool HoldsLineValues(const GroundBlock& block) {
+  auto side = [](int count, const PairXY* pairs) {
+    for (int j = 0; j < count; ++j)
+      if (!WithinLineBounds(LineValue::Offset, pairs[j].x) || !WithinLineBounds(LineValue::Height, pairs[j].y))
+        return false;
+    return true;
+  };
+  return side(block.leftCount, block.left) && side(block.rightCount, block.right);
+}
+
 // Rolls the run back and says why; the table keeps the rows it had.
-int FailRun(CAdoConnection& connection, CAdoRecordSet& out, bool inTransaction, const GroundLineJob& job,
+int FailRun(CrossSectionDesigner& self, CAdoRecordSet& out, bool inTransaction, const GroundLineJob& job,
             const char* reason) {
   out.Close();
-  if (inTransaction) connection.RollbackTrans();
-  connection.Close();
+  if (inTransaction) self.connection.RollbackTrans();
+  self.CloseSchemeTable();
   acedRestoreStatusBar();
   CString text;
   text.Format("地面线表生成不成功: %s%s!\n%s中原有的记录保留不变。", job.groundTable.GetString(), reason,
@@ -477,7 +494,7 @@ int RunGroundLineJob(CrossSectionDesigner& self, const GroundLineJob& job, doubl
   const bool read = ReadStations(self.recordSet, job, startMileage, endMileage, stations);
   self.recordSet.Close();
   if (!read) {
-    self.connection.Close();
+    self.CloseSchemeTable();
     return 0;
   }
   SetSubstituteElevation(stations);
@@ -486,22 +503,22 @@ int RunGroundLineJob(CrossSectionDesigner& self, const GroundLineJob& job, doubl
   CAdoRecordSet out(&connection);
   // The table is made in the transaction that fills it: a run stopped before
   // its end leaves the scheme without it, never with it empty.
-  if (connection.BeginTrans() < 0) return FailRun(connection, out, false, job, "无法开始数据库事务");
+  if (connection.BeginTrans() < 0) return FailRun(self, out, false, job, "无法开始数据库事务");
   const bool created = job.Detour() ? self.CreateDetourGroundLineTable(job.lineName) : self.CreateGroundLineTable();
-  if (!created) return FailRun(connection, out, true, job, "无法创建");
+  if (!created) return FailRun(self, out, true, job, "无法创建");
 
   std::vector<std::unique_ptr<KeptRow>> kept[2];
   const int orphans = ReadKeptRows(connection, job, stations, kept);
-  if (orphans < 0) return FailRun(connection, out, true, job, "无法读取原有的记录");
+  if (orphans < 0) return FailRun(self, out, true, job, "无法读取原有的记录");
 
   CString deleteSql;
   if (job.Detour())
     deleteSql.Format("delete from %s where 绕行段编号=%d", job.groundTable.GetString(), job.detourNumber);
   else
     deleteSql.Format("delete from %s", job.groundTable.GetString());
-  if (!connection.ExecuteWhenOpen(deleteSql)) return FailRun(connection, out, true, job, "无法删除原有的记录");
+  if (!connection.ExecuteWhenOpen(deleteSql)) return FailRun(self, out, true, job, "无法删除原有的记录");
   if (out.Open("select * from " + job.groundTable + " order by ID", adCmdText, adOpenDynamic, adLockOptimistic) < 0)
-    return FailRun(connection, out, true, job, "无法打开");
+    return FailRun(self, out, true, job, "无法打开");
 
   acedSetStatusBarProgressMeter(job.progressText.GetString(), 0, 100);
   RowWriter writer(out, job);
@@ -518,28 +535,32 @@ int RunGroundLineJob(CrossSectionDesigner& self, const GroundLineJob& job, doubl
     const FillCutStation& s = stations[r];
     if (s.inRange) {
       const GroundBlock block = InterpolateStation(job, s, messages);
+      if (!HoldsLineValues(block)) {
+        const CString reason = "中" + StationLabel(s.prefix, s.chainage) + "的地面线有不是线路可有的距离或高差";
+        return FailRun(self, out, true, job, reason.GetString());
+      }
       if (!writer.WriteNew(s, -1, block.leftCount, block.left) || !writer.WriteNew(s, 1, block.rightCount, block.right))
-        return FailRun(connection, out, true, job, "写入记录出错");
+        return FailRun(self, out, true, job, "写入记录出错");
       if (collected != nullptr) collected->push_back(StationGroundLine{s.prefix, s.chainage, s.ground, block});
     } else {
       for (int side : {0, 1}) {
         const KeptRow* row = kept[side][r].get();
         if (row != nullptr && !writer.WriteKept(*row, side == 0 ? -1 : 1))
-          return FailRun(connection, out, true, job, "写入记录出错");
+          return FailRun(self, out, true, job, "写入记录出错");
       }
     }
   }
-  if (writer.Written() > 0 && !out.Update()) return FailRun(connection, out, true, job, "写入记录出错");
+  if (writer.Written() > 0 && !out.Update()) return FailRun(self, out, true, job, "写入记录出错");
   out.Close();
-  if (!connection.CommitTrans()) return FailRun(connection, out, true, job, "无法提交写入的记录");
-  connection.Close();
+  if (!connection.CommitTrans()) return FailRun(self, out, true, job, "无法提交写入的记录");
+  self.CloseSchemeTable();
   acedSetStatusBarProgressMeterPos(100);
   acedRestoreStatusBar();
   if (orphans > 0)
     acutPrintf("\n%s中有%d行的桩号不在%s中, 已删除", job.groundTable.GetString(), orphans,
                job.fillCutTable.GetString());
   ReportStationsOffTheLine(job, stations, startMileage, endMileage);
-  acutPrintf("%s", job.doneMessage);
+  CommandTransaction::PrintWhenStored(job.doneMessage);
   return 1;
 }
 

@@ -92,8 +92,8 @@ int BoundedPointCount(double count, const CString& tableName, const char* statio
 int ReadRowPairs(CAdoRecordSet& recordSet, TableNumbers& numbers, const SectionTableLayout& layout, int count,
                  PairXY* pairs) {
   for (int j = 0; j < count; ++j) {
-    pairs[j].x = numbers.NeededAt(recordSet, layout.PairColumn(j));
-    pairs[j].y = numbers.NeededAt(recordSet, layout.PairColumn(j) + 1);
+    pairs[j].x = numbers.NeededLineAt(recordSet, layout.PairColumn(j), LineValue::Offset);
+    pairs[j].y = numbers.NeededLineAt(recordSet, layout.PairColumn(j) + 1, LineValue::Height);
   }
   return count;
 }
@@ -127,7 +127,7 @@ int ReadGroundLineRows(CAdoRecordSet& recordSet, const CString& tableName, const
   while (!recordSet.IsEOF() && !numbers.Refused()) {
     numbers.SetRow(++rows);
     const std::string prefix = StationPrefix(RowText(recordSet, layout.PrefixColumn()).GetString());
-    const double chainage = numbers.NeededAt(recordSet, layout.ChainageColumn());
+    const double chainage = numbers.NeededLineAt(recordSet, layout.ChainageColumn(), LineValue::Chainage);
     const int side = SideOfText(RowText(recordSet, layout.SideColumn()));
     if (side == 0) {
       ++badSide;
@@ -150,7 +150,8 @@ int ReadGroundLineRows(CAdoRecordSet& recordSet, const CString& tableName, const
           block.leftCount = ReadRowPairs(recordSet, numbers, layout, count, block.left);
         else
           block.rightCount = ReadRowPairs(recordSet, numbers, layout, count, block.right);
-        if (takeGroundElevation) record.groundElevation = numbers.NeededAt(recordSet, layout.GroundColumn());
+        if (takeGroundElevation)
+          record.groundElevation = numbers.NeededLineAt(recordSet, layout.GroundColumn(), LineValue::Elevation);
       }
     }
     if (!recordSet.MoveNext()) break;

@@ -97,5 +97,9 @@ void FillLineSpacings(const CrossSectionDesigner& line, double ML, FillCutRow& r
 // the openers of `runner`), computes a fill/cut row at each on `line` and
 // puts the rows into runner's table store (xlDataBase.fillCuts). 0, with the
 // opener's or the station list's message, when no list could be made; the
-// store is then untouched.
+// store is then untouched. Refused the same way, with a message naming the
+// table, the row and the column: a station or ground elevation no line has,
+// a station off the line's profile (it would get no design elevation), a
+// computed value no line has, and more rows than a designer takes sections.
+
 int BuildFillCutRows(CrossSectionDesigner& runner, CrossSectionDesigner& line, const FillCutJob& job);

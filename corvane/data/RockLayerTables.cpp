@@ -17,9 +17,10 @@ namespace {
 const char kConnectPrefix[] = "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=";
 
 // Runs `sql` on the open connection: 1 when the record set is open on at least
-// one row; otherwise 0, with the record set and the connection closed.
+// one row; otherwise 0, with the record set and (unless `held`) the
+// connection closed.
 int OpenTableQuery(CAdoConnection& connection, CAdoRecordSet& recordSet, const CString& sql,
-                   const CString& tableName) {
+                   const CString& tableName, bool held) {
   if (!connection.IsOpen()) {
     acedAlert("数据库没有打开或已经关闭!");
     return 0;
@@ -28,19 +29,31 @@ int OpenTableQuery(CAdoConnection& connection, CAdoRecordSet& recordSet, const C
   if (recordSet.Open(sql, adCmdText, adOpenDynamic, adLockOptimistic) == 1) return 1;
   acutPrintf("没有%s记录\n", tableName.GetString());
   recordSet.Close();
-  connection.Close();
+  if (!held) connection.Close();
   return 0;
+}
+
+// Opens the connection on the scheme database; a held one stays as it is.
+bool ConnectScheme(CAdoConnection& connection, bool held, const CString& path, bool closeFirst) {
+  if (held) return connection.IsOpen() != FALSE;
+  if (closeFirst) connection.Close();
+  CString connect;
+  connect.Format("%s%s", kConnectPrefix, path.GetString());
+  return connection.Open(connect, -1) != FALSE;
 }
 
 }  // namespace
 
 // ---- Openers ------------------------------------------------------------------------
 
+void CrossSectionDesigner::CloseSchemeTable() {
+  recordSet.Close();
+  if (!connectionHeld) connection.Close();
+}
+
 int CrossSectionDesigner::OpenSchemeTable(CString tableName, bool firstLayerLeftOnly) {
   recordSet.Close();
-  CString connect;
-  connect.Format("%s%s", kConnectPrefix, schemeDatabasePath.GetString());
-  if (!connection.Open(connect, -1)) {
+  if (!ConnectScheme(connection, connectionHeld, schemeDatabasePath, false)) {
     AfxMessageBox("连接数据库失败!");
     return 0;
   }
@@ -48,15 +61,12 @@ int CrossSectionDesigner::OpenSchemeTable(CString tableName, bool firstLayerLeft
     sqlText.Format("select * from %s where 层号=%d and 左或右='左' order by ID", tableName.GetString(), 0);
   else
     sqlText = "select * from " + tableName;
-  return OpenTableQuery(connection, recordSet, sqlText, tableName);
+  return OpenTableQuery(connection, recordSet, sqlText, tableName, connectionHeld);
 }
 
 int CrossSectionDesigner::OpenDetourTable(CString tableName, int detourNumber, bool firstLayerLeftOnly) {
   recordSet.Close();
-  connection.Close();
-  CString connect = kConnectPrefix;
-  connect += schemeDatabasePath;
-  if (!connection.Open(connect, -1)) {
+  if (!ConnectScheme(connection, connectionHeld, schemeDatabasePath, true)) {
     AfxMessageBox("连接数据库失败2!");
     return 0;
   }
@@ -65,7 +75,7 @@ int CrossSectionDesigner::OpenDetourTable(CString tableName, int detourNumber, b
                    tableName.GetString(), detourNumber, 0);
   else
     sqlText.Format("select * from %s where 绕行段编号=%d order by ID", tableName.GetString(), detourNumber);
-  return OpenTableQuery(connection, recordSet, sqlText, tableName);
+  return OpenTableQuery(connection, recordSet, sqlText, tableName, connectionHeld);
 }
 
 // ---- Reading the rock layers -----------------------------------------------------------
@@ -99,7 +109,7 @@ int ReadRockLayerRows(CAdoRecordSet& recordSet, const CString& tableName, const 
   while (!recordSet.IsEOF() && !numbers.Refused()) {
     numbers.SetRow(++rows);
     const std::string prefix = StationPrefix(RowTextByName(recordSet, "中桩里程冠号").GetString());
-    const double chainage = numbers.NeededByName(recordSet, "中桩里程数");
+    const double chainage = numbers.NeededLineByName(recordSet, "中桩里程数", LineValue::Chainage);
     const int layer = std::atoi(RowTextByName(recordSet, "层号").GetString());
     const CString sideText = RowTextByName(recordSet, "左或右");
     const int side = sideText == "左" ? -1 : (sideText == "右" ? 1 : 0);

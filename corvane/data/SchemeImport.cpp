@@ -181,11 +181,18 @@ int CrossSectionDesigner::ReadSchemeAlignment(CString databasePath, int readDeto
   }
   SetBreakTable(reader.breakCount, reader.breaks);
   baseline->BuildLineElements();
+  // Its last row is the line's end: stations beyond it would have no chainage.
+  if (!BreaksReachLineEnd(*baseline, breakCount, breaks, "断链表")) return 0;
   const MileageOfChainage onBaseline = MileageThrough(baseline->breakCount, baseline->breaks);
 
   // 3. The grade points and grade table.
   if (!reader.ReadTable(databasePath, "坡度表")) {
     acutPrintf("\n读坡度表失败!");
+    return 0;
+  }
+  // Every station of the line needs a design elevation.
+  if (!ProfileCoversLine(reader, *baseline, onBaseline, "坡度表")) {
+    XLDataBase::FreeRows(reader.grades, reader.gradeCount);
     return 0;
   }
   TakeGradePoints(reader, *this, onBaseline, "坡度表");

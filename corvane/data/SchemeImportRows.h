@@ -30,3 +30,17 @@ void TakeTrackSegments(XLDataBase& reader, OwnedRowArray<TrackSegment>& segments
 // and frees the reader's rows. `tableName` names the table in messages.
 void TakeGradePoints(XLDataBase& reader, CrossSectionDesigner& designer, const MileageOfChainage& mileage,
                      const char* tableName);
+
+// Whether the break table (as read, `count` records) reaches the end of
+// `line` (its last record at the line's end or beyond, 0.01 m allowed):
+// otherwise a message box names the table, its last row and the column, and
+// the line's end, and the result is false.
+bool BreaksReachLineEnd(const AlignmentModel& line, int count, const BreakRecord* breaks, const char* tableName);
+
+// Whether the reader's grade rows cover `line`: the first point at or before
+// its start, the last at or beyond its end (as far as a design elevation
+// reaches past them: 0.001 m before the first, 0.01 m after the last).
+// Otherwise a message box names the table, the row and the column, and the
+// line's start or end, and the result is false.
+bool ProfileCoversLine(const XLDataBase& reader, const AlignmentModel& line, const MileageOfChainage& mileage,
+                       const char* tableName);

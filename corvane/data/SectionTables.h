@@ -79,6 +79,10 @@ struct SectionTableLayout {
   long PairColumn(int j) const { return CountColumn() + 1 + 2 * j; }
 };
 
+// "<table>有<rows>行, 超过横断面数的上限100000行, 不能读入!": the refusal of a
+// fill/cut table of more rows than a designer holds sections.
+CString SectionLimitRefusal(const CString& tableName, long rows);
+
 // Fields of the current row of a section table as text: a field that cannot
 // be read is empty (numbers go through TableNumbers).
 CString RowText(CAdoRecordSet& recordSet, long index);
@@ -90,7 +94,8 @@ CString RowTextByName(CAdoRecordSet& recordSet, const char* name);
 int BoundedPointCount(double count, const CString& tableName, const char* station, RepeatedMessages& messages);
 
 // Reads `count` point pairs of one side of the current row into `pairs`,
-// each a number `numbers` checks; returns `count`.
+// each a number `numbers` checks (the offset as a distance across the line,
+// the height difference as a height); returns `count`.
 int ReadRowPairs(CAdoRecordSet& recordSet, TableNumbers& numbers, const SectionTableLayout& layout, int count,
                  PairXY* pairs);
 
@@ -100,7 +105,8 @@ int ReadRowPairs(CAdoRecordSet& recordSet, TableNumbers& numbers, const SectionT
 // 地面高程. Returns the number of rows read; rows left out, a 左或右 that is
 // neither "左" nor "右" and a 地面点数 above 100 (cut to 100) are reported
 // on the command line with the table's name. -1 when the table is refused
-// (a station, ground or point that is missing or no finite number).
+// (a station, ground or point that is missing, no finite number or no value
+// a line has).
 int ReadGroundLineRows(CAdoRecordSet& recordSet, const CString& tableName, const SectionTableLayout& layout,
                        bool takeGroundElevation, std::vector<SectionRecord>& sections);
 

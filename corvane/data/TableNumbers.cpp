@@ -139,6 +139,37 @@ double TableNumbers::Within(double value, double low, double high, const char* c
   return 0.0;
 }
 
+double TableNumbers::Line(double value, LineValue kind, const CString& column) {
+  if (WithinLineBounds(kind, value)) return value;
+  CString row;
+  row.Format("%d", m_row);
+  Refuse(LineValueRefusal(m_table, row, column, kind, value));
+  return 0.0;
+}
+
+// The column's name is looked up only for a message.
+double TableNumbers::NeededLineAt(CAdoRecordSet& recordSet, long index, LineValue kind) {
+  const double value = NeededAt(recordSet, index);
+  if (m_refused || WithinLineBounds(kind, value)) return m_refused ? 0.0 : value;
+  return Line(value, kind, recordSet.GetFieldName(index));
+}
+
+double TableNumbers::OptionalLineAt(CAdoRecordSet& recordSet, long index, LineValue kind) {
+  const double value = OptionalAt(recordSet, index);
+  if (m_refused || WithinLineBounds(kind, value)) return m_refused ? 0.0 : value;
+  return Line(value, kind, recordSet.GetFieldName(index));
+}
+
+double TableNumbers::NeededLineByName(CAdoRecordSet& recordSet, const char* name, LineValue kind) {
+  const double value = NeededByName(recordSet, name);
+  return m_refused ? 0.0 : Line(value, kind, name);
+}
+
+double TableNumbers::OptionalLineByName(CAdoRecordSet& recordSet, const char* name, LineValue kind) {
+  const double value = OptionalByName(recordSet, name);
+  return m_refused ? 0.0 : Line(value, kind, name);
+}
+
 double TableNumbers::Needed(const CString& text, const CString& column) { return Checked(text, column, true); }
 double TableNumbers::Optional(const CString& text, const CString& column) { return Checked(text, column, false); }
 

@@ -14,6 +14,7 @@
 
 #include "ado/AdoWrapper.h"
 #include "mfc/cstring.h"
+#include "project/LineBounds.h"
 
 // Parses a whole text (blanks around it allowed) as a finite number.
 bool ParseFiniteNumber(CString text, double& value);
@@ -54,6 +55,17 @@ class TableNumbers {
   // table is refused with a message naming the table, the row, the column and
   // the range, and 0 comes back.
   double Within(double value, double low, double high, const char* column);
+
+  // A number already read that must be a value a real line has (its kind's
+  // bounds, LineBounds.h): outside them the table is refused with the message
+  // of LineValueRefusal for the row being read, and 0 comes back.
+  double Line(double value, LineValue kind, const CString& column);
+  // A needed (or optional) number of field `index` or the field named
+  // `name`, checked as Line checks it.
+  double NeededLineAt(CAdoRecordSet& recordSet, long index, LineValue kind);
+  double OptionalLineAt(CAdoRecordSet& recordSet, long index, LineValue kind);
+  double NeededLineByName(CAdoRecordSet& recordSet, const char* name, LineValue kind);
+  double OptionalLineByName(CAdoRecordSet& recordSet, const char* name, LineValue kind);
 
   bool Refused() const { return m_refused; }
   // Refuses the table for another reason (the message names it).

@@ -47,6 +47,11 @@ XLDataBase::~XLDataBase() {
 
 bool XLDataBase::Connect(const CString& path) {
   recordset.Close();
+  if (connectionHeld) {
+    if (connection.IsOpen()) return true;
+    AfxMessageBox("连接数据库失败!");
+    return false;
+  }
   connection.Close();
   CString text = kConnectPrefix;
   text += path;
@@ -65,7 +70,7 @@ bool XLDataBase::CheckOpen() {
 
 void XLDataBase::CloseAll() {
   recordset.Close();
-  connection.Close();
+  if (!connectionHeld) connection.Close();
 }
 
 bool XLDataBase::OpenRows(const CString& noRowsText) {
@@ -202,9 +207,9 @@ void XLDataBase::ReadTunnels(int offset) {
   ReadRows(recordset, tunnels, tunnelCount, m_numbers, [&](TunnelRow& row) {
     row.name = ColumnText(1 + offset);
     row.startPrefix = ColumnText(2 + offset);
-    row.startChainage = NeededNumber(3 + offset);
+    row.startChainage = NeededLine(3 + offset, LineValue::Chainage);
     row.endPrefix = ColumnText(4 + offset);
-    row.endChainage = NeededNumber(5 + offset);
+    row.endChainage = NeededLine(5 + offset, LineValue::Chainage);
     row.flagStyle = ColumnText(6 + offset);
     ChainageText3Decimals(row.startPrefix, row.startChainage, row.startText);
     ChainageText3Decimals(row.endPrefix, row.endChainage, row.endText);
@@ -215,11 +220,11 @@ void XLDataBase::ReadTunnels(int offset) {
 void XLDataBase::ReadCentredSpan(CentredSpanRow& row, int offset) {
   row.name = ColumnText(1 + offset);
   row.centrePrefix = ColumnText(2 + offset);
-  row.centreChainage = OptionalNumber(3 + offset);
+  row.centreChainage = OptionalLine(3 + offset, LineValue::Chainage);
   row.startPrefix = ColumnText(4 + offset);
-  row.startChainage = NeededNumber(5 + offset);
+  row.startChainage = NeededLine(5 + offset, LineValue::Chainage);
   row.endPrefix = ColumnText(6 + offset);
-  row.endChainage = NeededNumber(7 + offset);
+  row.endChainage = NeededLine(7 + offset, LineValue::Chainage);
 }
 
 void XLDataBase::ReadBridges(int offset) {
@@ -227,7 +232,7 @@ void XLDataBase::ReadBridges(int offset) {
   ReadRows(recordset, bridges, bridgeCount, m_numbers, [&](BridgeRow& row) {
     ReadCentredSpan(row, offset);
     row.span = ColumnText(8 + offset);
-    row.totalLength = OptionalNumber(10 + offset);
+    row.totalLength = OptionalLine(10 + offset, LineValue::Length);
     row.floodLevel = CutToTwoDecimals(ColumnText(11 + offset));
     SetCentredSpanTexts(row);
     return true;
@@ -257,7 +262,8 @@ void XLDataBase::ReadTrackStructures() {
   ReadRows(recordset, trackStructures, trackStructureCount, m_numbers, [&](TrackStructureRow& row) {
     row.endChainage = ColumnTextByName("分段终里程");
     row.structureType = ColumnTextByName("结构类型");
-    row.height = height >= 0 ? OptionalNumber(height) : 0.0;
+    // Millimetres: the bounds of a height difference in metres are ample.
+    row.height = height >= 0 ? OptionalLine(height, LineValue::Height) : 0.0;
     return true;
   });
 }
@@ -270,8 +276,9 @@ void XLDataBase::ReadBreaks(const CString& tableName) {
     ChainBreakRow& row = breaks[count];
     SetBreakPrefixes(row, ColumnTextByName("等号左里程冠号").GetString(),
                      ColumnTextByName("等号右里程冠号").GetString());
-    row.before = NeededNumberByName("等号左里程数");
-    row.length = NeededNumberByName("断链长度");
+    row.before = NeededLineByName("等号左里程数", LineValue::Chainage);
+    // The jump of the chainage, either way: bounded as a chainage is.
+    row.length = NeededLineByName("断链长度", LineValue::Chainage);
     ++count;
     if (!recordset.MoveNext()) break;
   }
@@ -287,15 +294,15 @@ void XLDataBase::ReadCurves() {
   if (!m_numbers.RequireColumns(recordset, {"坐标N", "坐标E", "曲线半径", "前缓和曲线", "后缓和曲线"})) return;
   ReadRows(recordset, curves, curveCount, m_numbers, [&](CurveRow& row) {
     row.number = std::atoi(ColumnTextByName("交点号").GetString());
-    row.x = NeededNumberByName("坐标N");
-    row.y = NeededNumberByName("坐标E");
-    row.L1 = CurveLength(OptionalNumberByName("前缓和曲线"), "前缓和曲线");
+    row.x = NeededLineByName("坐标N", LineValue::Coordinate);
+    row.y = NeededLineByName("坐标E", LineValue::Coordinate);
+    row.L1 = StartOrTransition(OptionalNumberByName("前缓和曲线"), "前缓和曲线");
     row.R = CurveRadius(OptionalNumberByName("曲线半径"), "曲线半径");
     row.L2 = CurveLength(OptionalNumberByName("后缓和曲线"), "后缓和曲线");
     row.startPrefix = ColumnTextByName("起点里程冠号");
-    row.startChainage = OptionalNumberByName("起点里程");
+    row.startChainage = OptionalLineByName("起点里程", LineValue::Chainage);
     row.endPrefix = ColumnTextByName("终点里程冠号");
-    row.endChainage = OptionalNumberByName("终点里程");
+    row.endChainage = OptionalLineByName("终点里程", LineValue::Chainage);
     row.deflection = OptionalNumberByName("偏角");
     row.T1 = OptionalNumberByName("前切线长");
     row.T2 = OptionalNumberByName("后切线长");
@@ -312,11 +319,11 @@ void XLDataBase::ReadSideCurves() {
     row.kind = RoundedInt(OptionalNumber(1));
     row.secondLineIp = RoundedInt(OptionalNumber(2));
     row.baselineIp = RoundedInt(OptionalNumber(3));
-    row.spacing = OptionalNumber(4);
-    row.x = NeededNumber(5);
-    row.y = NeededNumber(6);
+    row.spacing = OptionalLine(4, LineValue::Offset);
+    row.x = NeededLine(5, LineValue::Coordinate);
+    row.y = NeededLine(6, LineValue::Coordinate);
     row.R = CurveRadius(OptionalNumber(7), "曲线半径");
-    row.L1 = CurveLength(OptionalNumber(8), "前缓和曲线");
+    row.L1 = StartOrTransition(OptionalNumber(8), "前缓和曲线");
     row.L2 = CurveLength(OptionalNumber(9), "后缓和曲线");
     return true;
   });
@@ -327,9 +334,9 @@ void XLDataBase::ReadSideBreaks() {
   ReadRows(recordset, sideBreaks, sideBreakCount, m_numbers, [&](SideBreakRow& row) {
     row.number = RoundedInt(OptionalNumber(1));
     row.prefixBefore = ColumnText(2);
-    row.before = NeededNumber(3);
+    row.before = NeededLine(3, LineValue::Chainage);
     row.prefixAfter = ColumnText(4);
-    row.after = NeededNumber(5);
+    row.after = NeededLine(5, LineValue::Chainage);
     row.remark = ColumnText(6);
     return true;
   });
@@ -339,10 +346,16 @@ void XLDataBase::ReadGrades(bool withLength) {
   if (!m_numbers.RequireColumns(recordset, {"变坡点里程数", "设计高程"})) return;
   ReadRows(recordset, grades, gradeCount, m_numbers, [&](GradeRow& row) {
     row.prefix = ColumnTextByName("变坡点里程冠号");
-    row.chainage = NeededNumberByName("变坡点里程数");
-    row.elevation = NeededNumberByName("设计高程");
-    row.verticalRadius = OptionalNumberByName("竖曲线半径");
-    if (withLength) row.verticalLength = OptionalNumberByName("竖曲线长度");
+    row.chainage = NeededLineByName("变坡点里程数", LineValue::Chainage);
+    row.elevation = NeededLineByName("设计高程", LineValue::Elevation);
+    // The first row is the settings row: its 竖曲线半径 and 竖曲线长度 hold
+    // the decimals and the grade design type, no curve.
+    const bool settings = m_numbers.Row() == 1;
+    row.verticalRadius = settings ? OptionalNumberByName("竖曲线半径")
+                                  : OptionalLineByName("竖曲线半径", LineValue::VerticalRadius);
+    if (withLength)
+      row.verticalLength = settings ? OptionalNumberByName("竖曲线长度")
+                                    : OptionalLineByName("竖曲线长度", LineValue::Length);
     row.grade = OptionalNumberByName("坡度");
     row.gradeLength = OptionalNumberByName("坡长");
     return true;
@@ -355,8 +368,8 @@ void XLDataBase::ReadGroundPoints(Row*& rows, int& count, const char* prefixColu
   if (!m_numbers.RequireColumns(recordset, {chainageColumn, "地面高程"})) return;
   ReadRows(recordset, rows, count, m_numbers, [&](Row& row) {
     row.prefix = ColumnTextByName(prefixColumn);
-    row.chainage = NeededNumberByName(chainageColumn);
-    row.*elevation = NeededNumberByName("地面高程");
+    row.chainage = NeededLineByName(chainageColumn, LineValue::Chainage);
+    row.*elevation = NeededLineByName("地面高程", LineValue::Elevation);
     return true;
   });
 }
@@ -408,9 +421,9 @@ void XLDataBase::ReadTechStandards() {
 void XLDataBase::ReadWidenings() {
   if (!m_numbers.RequireColumns(recordset, {"r1", "r2", "jk"})) return;
   ReadRows(recordset, widenings, wideningCount, m_numbers, [&](WideningRow& row) {
-    row.r1 = NeededNumberByName("r1");
-    row.r2 = NeededNumberByName("r2");
-    row.jk = NeededNumberByName("jk");
+    row.r1 = NeededLineByName("r1", LineValue::Radius);
+    row.r2 = NeededLineByName("r2", LineValue::Radius);
+    row.jk = NeededLineByName("jk", LineValue::Offset);
     return true;
   });
 }

@@ -46,10 +46,11 @@ class XLDataBase : public BAS_DRAW_FUN {
   //
   // Numbers are checked: a column the reader needs and the table lacks (the
   // coordinates of 曲线表, 设计高程 of 坡度表, 地面高程 of 填挖表, ...), an
-  // empty field where a value is needed, and a text that is no finite number
-  // refuse the table before anything is built from it: a message box names
-  // table, row and column, readRefused is set, the table's rows are freed and
-  // the result is 0.
+  // empty field where a value is needed, a text that is no finite number and
+  // a number no real line has (a chainage, elevation, coordinate, radius,
+  // length or offset beyond the bounds of LineBounds.h) refuse the table
+  // before anything is built from it: a message box names table, row and
+  // column, readRefused is set, the table's rows are freed and the result is 0.
   int ReadTable(CString path, CString tableName);
 
   // Reads the rows of detour section `detour` (column 绕行段编号, in ID order)
@@ -165,6 +166,10 @@ class XLDataBase : public BAS_DRAW_FUN {
   bool readRefused = false;
 
   // ---- Database access (opened per call) ----------------------------------
+  // Set while a command's transaction holds the connection open
+  // (CommandTransaction): the operations then work on it as it is, leave it
+  // open, and a writer's own transaction nests inside the command's.
+  bool connectionHeld = false;
   CAdoConnection connection;
   CString sqlText;   // the last SQL text built
   CString sqlText2;  // kept empty
@@ -172,8 +177,9 @@ class XLDataBase : public BAS_DRAW_FUN {
   CStringArray tableNames;  // filled by ListTableNames
 
  private:
-  // Closes what is open and opens the connection on `path`; false, with the
-  // message "连接数据库失败!", when it cannot be opened.
+  // Closes what is open and opens the connection on `path` (a held connection
+  // stays as it is); false, with the message "连接数据库失败!", when it
+  // cannot be opened.
   bool Connect(const CString& path);
   // True when the connection is open; otherwise the alert
   // "数据库没有打开或已经关闭!".
@@ -203,6 +209,15 @@ class XLDataBase : public BAS_DRAW_FUN {
   double NeededNumberByName(const char* name);
   double OptionalNumber(long index);
   double OptionalNumberByName(const char* name);
+  // The same, checked also as a value a real line has (LineBounds.h).
+  double NeededLine(long index, LineValue kind) { return m_numbers.NeededLineAt(recordset, index, kind); }
+  double NeededLineByName(const char* name, LineValue kind) {
+    return m_numbers.NeededLineByName(recordset, name, kind);
+  }
+  double OptionalLine(long index, LineValue kind) { return m_numbers.OptionalLineAt(recordset, index, kind); }
+  double OptionalLineByName(const char* name, LineValue kind) {
+    return m_numbers.OptionalLineByName(recordset, name, kind);
+  }
   // A curve's radius and transition lengths as a line can have them (a radius
   // of 0 or less is read: it ends the curves; longer than these bounds, the
   // alignment's elements overflow to numbers that are not finite).
@@ -213,6 +228,11 @@ class XLDataBase : public BAS_DRAW_FUN {
   }
   double CurveLength(double value, const char* column) {
     return m_numbers.Within(value, 0.0, kMaxTransitionLength, column);
+  }
+  // 前缓和曲线 of a curve table's first row holds the line's start chainage,
+  // of any other row a transition length.
+  double StartOrTransition(double value, const char* column) {
+    return m_numbers.Row() == 1 ? m_numbers.Line(value, LineValue::Chainage, column) : CurveLength(value, column);
   }
   TableNumbers m_numbers;  // the checks of the table being read
 

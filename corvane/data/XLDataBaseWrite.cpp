@@ -184,7 +184,7 @@ int XLDataBase::FailWrite(const CString& tableName, const char* reason) {
   const CString detail = connection.GetLastErrorDescription();
   recordset.Close();
   connection.RollbackTrans();
-  connection.Close();
+  if (!connectionHeld) connection.Close();
   CString text;
   text.Format("写%s失败: %s!\n表中原有的记录保留不变。", tableName.GetString(), reason);
   if (!detail.IsEmpty()) text += "\n" + detail;

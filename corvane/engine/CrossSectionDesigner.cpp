@@ -134,6 +134,7 @@ int CrossSectionDesigner::SetGradePoints(int count, const GradePoint* points, co
   std::copy(points, points + count, gradePoints);
   if (count < kMaxGradePoints) gradePoints[count] = GradePoint();
   gradePointCount = count;
+  gradeTableName = tableName ? tableName : "坡度表";
   return count;
 }
 

@@ -175,6 +175,17 @@ class CrossSectionDesigner : public BAS_DRAW_FUN {
   // The unrounded grade-line elevation at ML with its vertical curves
   // (tangent-length parabolas included); -1 outside the profile.
   double GradeLineElevation(double ML) const;
+  // The first and the last mileage of the profile (the grade table's first
+  // and last point); false without a grade table of two rows at least.
+  bool GradeLineRange(double& first, double& last) const;
+  // Whether ML lies on the profile: from its first point − 0.001 to its last
+  // + 0.01, where DesignElevationAt gives a design elevation.
+  bool OnGradeLine(double ML) const;
+  // "" when ML lies on the profile; otherwise why there is no design
+  // elevation: "桩号<station>不在<grade table>的范围(<first>～<last>)之内",
+  // or "<grade table>没有变坡点" without a profile. The chainages are those
+  // of this designer's line.
+  CString OffGradeLine(double ML, const char* station) const;
   // Track-structure height (mm) at ML; 0 without segments.
   double TrackStructureHeightAt(double ML) const;
 
@@ -455,6 +466,9 @@ class CrossSectionDesigner : public BAS_DRAW_FUN {
   // by ID (for 左线绕行段横断面岩层线表 / 右线绕行段横断面岩层线表 with the flag
   // set, the section's layer-0 left rows).
   int OpenDetourTable(CString tableName, int detourNumber, bool firstLayerLeftOnly);
+  // Closes the record set and, unless a command's transaction holds it, the
+  // connection.
+  void CloseSchemeTable();
 
   // ---- Ground-line tables (on the open connection) ---------------------------
   // Creates 横断面地面线表 (lineName + 绕行段横断面地面线表) unless the scheme
@@ -781,6 +795,7 @@ class CrossSectionDesigner : public BAS_DRAW_FUN {
   // ---- 5. Profile -----------------------------------------------------------
   int gradePointCount = 0;
   GradePoint gradePoints[kMaxGradePoints];
+  CString gradeTableName = "坡度表";  // the table the grade points came from
 
   // ---- 6. Design standards --------------------------------------------------
   OwnedRowArray<StandardValueEntry> surfaceLayer;        // 基床表层厚度
@@ -824,6 +839,10 @@ class CrossSectionDesigner : public BAS_DRAW_FUN {
 
   // ---- 16. ------------------------------------------------------------------
   CString lineKind;  // "单线", "双线" or "预留二线"
+  // Set while a command's transaction holds `connection` open
+  // (CommandTransaction): the openers then use it as it is and nothing of
+  // this designer closes it.
+  bool connectionHeld = false;
   CAdoConnection connection;
   CString sqlText;
   CString spareText2;
@@ -989,11 +1008,20 @@ class CrossSectionDesigner : public BAS_DRAW_FUN {
   // Takes the options and imports the scheme; writes ylex once the import
   // has succeeded. False when the project or the scheme cannot be read.
   bool ImportDesignData(const AutoDesignOptions& options);
-  // Designs every section of this (baseline) designer and writes HdmResultData
-  // and HdmDetailArea as it goes. 5100; 0 when a file cannot be opened.
+  // Whether every section to be designed lies on the profile that gives its
+  // design elevation: the baseline's sections on the baseline's, a detour's
+  // sections of its separated stretch on the detour's own. Otherwise a
+  // message box names the fill/cut table, the row (or station) and the
+  // column, and the result is false.
+  bool SectionsOnTheirProfiles() const;
+  // Designs every section of this (baseline) designer, then writes
+  // HdmResultData and HdmDetailArea. 5100; 0 when a file cannot be opened
+  // (found before the design begins) or a designed value is none a line has
+  // (SectionsHoldLineValues: the files are then left as they were).
   int DesignAllSections();
   // Designs the separated stretch of every left and right detour and writes
-  // HdmRXDResultData and HdmRXDDetailArea. 1; 0 when a file cannot be opened.
+  // HdmRXDResultData and HdmRXDDetailArea. 1; 0 when a file cannot be opened
+  // or a designed value is none a line has (nothing written).
   int DesignDetourSections();
   // The six excavation-class areas of section `index`: the 挖方分类 shares
   // at its ML times its cut area. Returns the sum of the shares (fractions).

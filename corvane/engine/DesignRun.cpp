@@ -4,6 +4,8 @@
 // join), the detour sections of a double line, and the result files.
 
 #include <cmath>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "CrossSectionDesigner.h"
@@ -13,10 +15,12 @@
 #include "RoadbedTypes.h"
 #include "SectionBrowserHook.h"
 #include "SectionReactorLists.h"
+#include "SectionValues.h"
 #include "StoredSections.h"
 #include "TerrainModel.h"
 #include "arx/edoutput.h"
 #include "crt/format.h"
+#include "crt/paths.h"
 #include "mfc/app.h"
 #include "project/ProjectLocation.h"
 #include "project/TechParams.h"
@@ -48,6 +52,8 @@ int CrossSectionDesigner::CmdAutoDesign(const AutoDesignOptions& options, int dr
   acutPrintf("计算绕行段里程分段数据.... ");
   ComputeDetourSegments();
   acutPrintf("OK!\n");
+  // A section off its line's profile would be designed at elevation 0.
+  if (!SectionsOnTheirProfiles()) return 0;
 
   acutPrintf("正在自动设计横断面.... ");
   if (!DesignAllSections()) return 0;
@@ -133,19 +139,92 @@ bool CrossSectionDesigner::ImportDesignData(const AutoDesignOptions& options) {
   return true;
 }
 
+// ---- Sections on their profiles ----------------------------------------------------------------------------
+
+namespace {
+
+// The first section of `designer` among `sections` (indexes) that its
+// profile gives no design elevation: why, or "".
+CString FirstOffProfile(const CrossSectionDesigner& designer, const std::vector<int>& indexes, int& which) {
+  for (int i : indexes) {
+    const SectionRecord& r = designer.sections[static_cast<size_t>(i)];
+    const CString off = designer.OffGradeLine(r.mileage, r.label);
+    if (off.IsEmpty()) continue;
+    which = i;
+    return off;
+  }
+  return CString();
+}
+
+}  // namespace
+
+bool CrossSectionDesigner::SectionsOnTheirProfiles() const {
+  std::vector<int> all(sections.size());
+  for (size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
+  int which = -1;
+  CString off = FirstOffProfile(*this, all, which);
+  CString text;
+  if (!off.IsEmpty()) {
+    // The baseline's sections are the rows of 填挖表, in order.
+    text.Format("填挖表第%d行“加桩里程数”: %s, 没有设计高程, 横断面设计未进行!", which + 1, off.GetString());
+  } else {
+    // A detour designs on its own profile only in its separated stretch; the
+    // rest stands on the baseline's roadbed.
+    for (int side : {-1, 1}) {
+      const std::vector<CrossSectionDesigner*> detours = DetourDesignersInUse(side);
+      for (size_t k = 0; k < detours.size() && text.IsEmpty(); ++k) {
+        const CrossSectionDesigner& d = *detours[k];
+        std::vector<int> own;
+        for (int i = 0; i < d.SectionCount(); ++i) {
+          const double ML = d.sections[static_cast<size_t>(i)].mileage;
+          if (ML > d.segmentOnDetour.sml2 - 0.01 && ML < d.segmentOnDetour.eml2 + 0.01) own.push_back(i);
+        }
+        off = FirstOffProfile(d, own, which);
+        if (!off.IsEmpty())
+          text.Format("%s绕行段填挖表(绕行段%d)“加桩里程数”: %s, 没有设计高程, 横断面设计未进行!",
+                      side < 0 ? "左线" : "右线", static_cast<int>(k), off.GetString());
+      }
+    }
+  }
+  if (text.IsEmpty()) return true;
+  AfxMessageBox(text);
+  return false;
+}
+
 // ---- Every section of the baseline ------------------------------------------------------------------------
+
+namespace {
+
+// Whether the result files `first` and `second` can be written, found
+// without changing them: each is opened for appending (a file this makes is
+// removed again). Otherwise "无法打开CRSFORM文件!".
+bool ResultFilesWritable(const char* first, const char* second) {
+  for (const char* name : {first, second}) {
+    const std::string path = platform::resolvePath(ResultFilePath(name).GetString());
+    std::error_code error;
+    const bool existed = std::filesystem::exists(path, error);
+    FILE* fp = OpenResultFile(name, "a");
+    if (fp == nullptr) {
+      acedAlert("无法打开CRSFORM文件!");
+      return false;
+    }
+    std::fclose(fp);
+    if (!existed) std::filesystem::remove(path, error);
+  }
+  return true;
+}
+
+}  // namespace
 
 int CrossSectionDesigner::DesignAllSections() {
   acedSetStatusBarProgressMeter("横断面自动设计", 0, 100);
-  FILE* area = nullptr;
-  FILE* result = nullptr;
-  if (!OpenResultFilePair("HdmDetailArea", area, "HdmResultData", result)) {
+  // A design that cannot be stored is not begun; the files are written once
+  // every section is designed and its values are known to be a line's, so a
+  // design gone wrong leaves the files of the last one as they were.
+  if (!ResultFilesWritable("HdmDetailArea", "HdmResultData")) {
     acedRestoreStatusBar();
     return 0;
   }
-  // Counts of a fixed width, rewritten once the sections let in are known.
-  platform::printToFile(area, "%10d\n", SectionCount());
-  platform::printToFile(result, "%10d\n", SectionCount());
 
   bool warned = false;
   int insertedAt = -1;  // the transition section let in last
@@ -197,14 +276,22 @@ int CrossSectionDesigner::DesignAllSections() {
 
     DesignSectionByRelation(i, relation, leftFlag, rightFlag, leftIndex, rightIndex);
     ApplyExcavationClasses(i);
+  }
+
+  FILE* area = nullptr;
+  FILE* result = nullptr;
+  if (!SectionsHoldLineValues(*this, "基线") || !OpenResultFilePair("HdmDetailArea", area, "HdmResultData", result)) {
+    acedRestoreStatusBar();
+    return 0;
+  }
+  // The counts keep their fixed width, as a count rewritten after the
+  // records would have it.
+  platform::printToFile(area, "%10d\n", SectionCount());
+  platform::printToFile(result, "%10d\n", SectionCount());
+  for (int i = 0; i < SectionCount(); ++i) {
     WriteSectionResult(i, result);
     WriteAreaRecord(i, area);
   }
-
-  std::rewind(result);
-  platform::printToFile(result, "%10d\n", SectionCount());
-  std::rewind(area);
-  platform::printToFile(area, "%10d\n", SectionCount());
   const bool resultOk = CloseResultFile(result, "HdmResultData");
   const bool areaOk = CloseResultFile(area, "HdmDetailArea");
   if (resultOk && areaOk) {
@@ -255,5 +342,6 @@ int CrossSectionDesigner::DesignDetourSections() {
       d->ApplyExcavationClasses(k);
     }
   }
+  if (!DetourSectionsHoldLineValues()) return 0;
   return WriteDetourResultPair(false);
 }

@@ -170,15 +170,51 @@ double CrossSectionDesigner::VerticalCurveCorrection(int segment, double ML, int
   return 0.0;
 }
 
+bool CrossSectionDesigner::GradeLineRange(double& first, double& last) const {
+  const int rowCount = gradeTable.count;
+  if (rowCount < 2 || gradeTable.rows == nullptr) return false;
+  first = gradeTable.rows[0].mileage;
+  last = gradeTable.rows[rowCount - 2].mileage;
+  return true;
+}
+
+bool CrossSectionDesigner::OnGradeLine(double ML) const {
+  double first = 0.0, last = 0.0;
+  return GradeLineRange(first, last) && ML >= first - 0.001 && ML <= last + 0.01;
+}
+
+CString CrossSectionDesigner::OffGradeLine(double ML, const char* station) const {
+  CString text;
+  double first = 0.0, last = 0.0;
+  if (!GradeLineRange(first, last)) {
+    text.Format("%s没有变坡点", gradeTableName.GetString());
+    return text;
+  }
+  if (OnGradeLine(ML)) return text;
+  const int count = baseline != nullptr ? baseline->breakCount : breakCount;
+  const BreakRecord* table = baseline != nullptr ? baseline->breaks : breaks;
+  auto chainage = [&](double mileage) {
+    char prefix[kChainPrefixSize] = {};
+    const double value = BreakTableMileageToChainage(mileage, prefix, std::clamp(count, 0, kMaxBreaks), table,
+                                                     sizeof prefix);
+    char label[kChainageTextSize] = {};
+    ChainageText3Decimals(prefix, value, label, sizeof label);
+    return CString(label);
+  };
+  text.Format("桩号%s不在%s的范围(%s～%s)之内", station, gradeTableName.GetString(), chainage(first).GetString(),
+              chainage(last).GetString());
+  return text;
+}
+
 double CrossSectionDesigner::DesignElevationAt(double ML, double& ground, double& design, double& fillHeight,
                                                double& grade, double& spare1, double& spare2, double& correction,
                                                double& designCopy) const {
   design = fillHeight = grade = spare1 = spare2 = correction = designCopy = 0.0;
   const int rowCount = gradeTable.count;
   const GradeTableRow* t = gradeTable.rows;
-  const double M1 = rowCount >= 2 ? t[0].mileage : 0.0;
-  const double Mn = rowCount >= 2 ? t[rowCount - 2].mileage : 0.0;
-  if (rowCount < 2 || ML < M1 - 0.001 || ML > Mn + 0.01) {
+  double M1 = 0.0, Mn = 0.0;
+  GradeLineRange(M1, Mn);
+  if (!OnGradeLine(ML)) {
     acutPrintf("%d %d ML=%0.2lf out of range(%0.3lf---%0.3lf)\n", gradePointCount, rowCount, ML, M1, Mn);
     return 0.0;
   }
@@ -220,10 +256,8 @@ double CrossSectionDesigner::DesignElevationAt(double ML, double& ground, double
 double CrossSectionDesigner::GradeLineElevation(double ML) const {
   const int rowCount = gradeTable.count;
   const GradeTableRow* t = gradeTable.rows;
-  if (rowCount < 2) return -1.0;
-  const double M1 = t[0].mileage;
-  const double Mn = t[rowCount - 2].mileage;
-  if (ML < M1 - 0.001 || ML > Mn + 0.01) return -1.0;
+  double M1 = 0.0, Mn = 0.0;
+  if (!GradeLineRange(M1, Mn) || !OnGradeLine(ML)) return -1.0;
   if (ML < M1 - 0.0001) return t[0].elevation + VerticalCurveCorrection(0, ML, rowCount, t);
   if (ML > Mn + 0.0001) return t[rowCount - 2].elevation + VerticalCurveCorrection(rowCount - 1, ML, rowCount, t);
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "CommandTransaction.h"
 #include "CrossSectionDesigner.h"
 #include "DesignerGlobals.h"
 #include "GroundLines.h"
@@ -160,25 +161,42 @@ int CrossSectionDesigner::CmdFillCutTables(const FillCutCommandOptions& options)
     SetHalfSpacings();
   }
 
-  FillCutJob job;
-  job.stationSource = options.stationSource;
-  job.interval = options.interval;
-  job.measuredTable = "横断面岩层线表";
-  job.fillCutTable = "填挖表";
-  job.roadbedType = lineKind == "单线" ? 0 : -1;
-  job.lineSpacings = sideLines;
-  job.progressText = "计算基线填挖表";
-  int done = BuildFillCutRows(*this, *this, job);
-  acedSetStatusBarProgressMeterPos(100);
-  acedRestoreStatusBar();
-  if (done) done = xlDataBase.WriteTable(path, "填挖表");
-  if (done && options.interpolateGroundLines) done = InterpolateBaselineGroundLines(groundStart, groundEnd);
-  if (done) {
-    for (int side : {-1, 1}) {
-      const std::vector<CrossSectionDesigner*> detours = DetourDesignersInUse(side);
-      for (size_t i = 0; i < detours.size(); ++i)
-        ComputeDetourFillCutTables(options.interpolateGroundLines, options.stationSource, options.interval,
-                                   side < 0 ? "左线" : "右线", static_cast<int>(i), detours[i]);
+  // Every table the command writes is written in one transaction: 填挖表
+  // with its ground lines and each detour's tables are stored together or
+  // not at all.
+  int done = 0;
+  {
+    CommandTransaction transaction(*this);
+    if (transaction.Begun()) {
+      FillCutJob job;
+      job.stationSource = options.stationSource;
+      job.interval = options.interval;
+      job.measuredTable = "横断面岩层线表";
+      job.fillCutTable = "填挖表";
+      job.roadbedType = lineKind == "单线" ? 0 : -1;
+      job.lineSpacings = sideLines;
+      job.progressText = "计算基线填挖表";
+      done = BuildFillCutRows(*this, *this, job);
+      acedSetStatusBarProgressMeterPos(100);
+      acedRestoreStatusBar();
+      if (done) done = xlDataBase.WriteTable(path, "填挖表");
+      if (done && options.interpolateGroundLines) done = InterpolateBaselineGroundLines(groundStart, groundEnd);
+      for (int side : {-1, 1}) {
+        const std::vector<CrossSectionDesigner*> detours = DetourDesignersInUse(side);
+        for (size_t i = 0; i < detours.size() && done; ++i) {
+          transaction.Join(*detours[i]);
+          const char* lineName = side < 0 ? "左线" : "右线";
+          done = ComputeDetourFillCutTables(options.interpolateGroundLines, options.stationSource, options.interval,
+                                            lineName, static_cast<int>(i), detours[i]);
+          if (!done) {
+            CString text;
+            text.Format("%s绕行段%d的填挖表计算失败, 填挖表及地面线表都保持原有的记录!", lineName,
+                        static_cast<int>(i));
+            AfxMessageBox(text);
+          }
+        }
+      }
+      if (done) done = transaction.Commit();
     }
   }
   FreeAllLines();

@@ -4,6 +4,7 @@
 
 #include "CrossSectionDesigner.h"
 #include "DesignerGlobals.h"
+#include "SectionValues.h"
 #include "StoredSections.h"
 #include "arx/edoutput.h"
 #include "mfc/app.h"
@@ -26,6 +27,10 @@ int CrossSectionDesigner::SaveDesignResults() {
     AfxMessageBox("没有设计横断面", MB_OK);
     return 0;
   }
+  // Sections changed since the design (a grip drag) are checked again:
+  // nothing is saved from values no line has.
+  if (!SectionsHoldLineValues(*this, "基线")) return 0;
+  if (lineKind == "双线" && DetourDesignsPresent() && !DetourSectionsHoldLineValues()) return 0;
   SaveResultFiles();
   if (lineKind == "双线") {
     if (DetourDesignsPresent())

@@ -22,6 +22,7 @@ enum class LineValue {
   Coordinate,  // a plane coordinate N or E, m
   Height,      // a height difference (fill, cut, a layer below the ground), m
   Angle,       // an angle or a bearing in degrees (or packed d.mmss), at most a turn either way
+  VerticalRadius,  // a vertical curve's radius (0: none; negative: its tangent length), m
 };
 
 struct LineValueBounds {
@@ -41,6 +42,7 @@ inline const LineValueBounds& BoundsOf(LineValue kind) {
       {-1.0e8, 1.0e8, "坐标"},      // Coordinate: projected coordinates with zone prefix
       {-1.0e4, 1.0e4, "高差"},      // Height
       {-360.0, 360.0, "角度"},      // Angle
+      {-1.0e6, 1.0e6, "竖曲线半径"},  // VerticalRadius: as Radius, or a tangent length as its negative
   };
   return bounds[static_cast<int>(kind)];
 }

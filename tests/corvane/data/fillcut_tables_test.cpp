@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "corvane/data/import_support.h"
+#include "win/transcript.h"
 
 namespace {
 
@@ -73,6 +74,35 @@ TEST_F(FillCutReadTest, EveryColumnReachesItsField) {
   EXPECT_STREQ(d.sections[1].label, "ABCDEFG0+120.500");
   EXPECT_STREQ(d.sections[2].prefix, "");
   EXPECT_STREQ(d.sections[2].label, "0+130.000");
+}
+
+// A 填挖表 of more rows than a designer holds sections was refused without a
+// word. The message names the table, its row count and the limit.
+TEST_F(FillCutReadTest, AFillCutTableAboveTheSectionLimitIsRefusedWithAMessage) {
+  std::string error;
+  ASSERT_TRUE(fixtures::RunSqliteShell(m_db,
+                                       "with recursive n(i) as (select 1 union all select i + 1 from n where i < 100001) "
+                                       "insert into 填挖表 (加桩里程冠号, 加桩里程数, 地面高程) select 'DK', i, 100 from n",
+                                       &error))
+      << error;
+  platform::TranscriptCapture transcript;
+  EXPECT_EQ(d.ReadBaselineSectionTables(), 0);
+  EXPECT_TRUE(transcript.contains("填挖表有100001行, 超过横断面数的上限100000行, 不能读入!")) << transcript.text();
+  EXPECT_EQ(d.SectionCount(), 0);
+}
+
+// Stations beyond the line's end get no ground line from CALTWB; the design
+// read names those without one instead of designing them unsaid.
+TEST_F(FillCutReadTest, StationsWithoutAGroundLineAreNamed) {
+  std::string error;
+  ASSERT_TRUE(fixtures::FillTable(m_db, "填挖表", {{"DK", "100", "1"}, {"DK", "200", "1"}, {"DK", "300", "1"}}, &error))
+      << error;
+  GroundRows({Side("DK", 100, "左", {{0, 0}}), Side("DK", 100, "右", {{0, 0}})});
+  platform::TranscriptCapture transcript;
+  ASSERT_EQ(d.ReadBaselineSectionTables(), 1);
+  EXPECT_TRUE(transcript.contains("填挖表中有2个桩号在横断面地面线表中没有地面线(DK0+200.000～DK0+300.000), "
+                                  "其横断面按没有地面线设计"))
+      << transcript.text();
 }
 
 TEST_F(FillCutReadTest, StructureCodesOfTheBaselineAreSetButNotDoubled) {

@@ -24,10 +24,6 @@ namespace {
 using fixtures::Row;
 using xldb_test::SchemeDbTest;
 
-struct TableNumbersTest : SchemeDbTest {
-  XLDataBase xl;
-};
-
 // The count of the row table a read of `table` fills.
 int RowsOf(const XLDataBase& xl, const std::string& table) {
   if (table == "曲线表") return xl.curveCount;
@@ -39,6 +35,18 @@ int RowsOf(const XLDataBase& xl, const std::string& table) {
   if (table == "左线曲线表") return xl.sideCurveCount;
   return -1;
 }
+
+struct TableNumbersTest : SchemeDbTest {
+  // Reads `table`, which must be refused with `message` and leave no rows.
+  void ExpectRefused(const char* table, const char* message) {
+    platform::TranscriptCapture shown;
+    EXPECT_EQ(xl.ReadTable(path.c_str(), table), 0);
+    EXPECT_TRUE(xl.readRefused);
+    EXPECT_TRUE(shown.contains(message)) << shown.text();
+    EXPECT_EQ(RowsOf(xl, table), 0);
+  }
+  XLDataBase xl;
+};
 
 TEST_F(TableNumbersTest, MissingColumnsEmptyFieldsAndTextsRefuseTheTable) {
   const char* kCurveWithoutN =
@@ -117,11 +125,7 @@ TEST_F(TableNumbersTest, MissingColumnsEmptyFieldsAndTextsRefuseTheTable) {
     } else {
       Fill(c.table, c.rows);
     }
-    platform::TranscriptCapture shown;
-    EXPECT_EQ(xl.ReadTable(path.c_str(), c.table), 0);
-    EXPECT_TRUE(xl.readRefused);
-    EXPECT_TRUE(shown.contains(c.message)) << shown.text();
-    EXPECT_EQ(RowsOf(xl, c.table), 0);
+    ExpectRefused(c.table, c.message);
     // The same table whole again reads; a table without rows is no refusal.
     Sql(std::string("delete from ") + c.table);
     EXPECT_EQ(xl.ReadTable(path.c_str(), c.table), 0);
@@ -129,6 +133,76 @@ TEST_F(TableNumbersTest, MissingColumnsEmptyFieldsAndTextsRefuseTheTable) {
   }
 }
 
+
+// A number that reads but is no value of a line (LineBounds.h) refuses its
+// table too: each kind with the message that names table, row, column, the
+// value and the kind's bounds.
+TEST_F(TableNumbersTest, ValuesNoLineHasRefuseTheTable) {
+  struct Case {
+    const char* table;
+    std::vector<Row> rows;  // by the navigator's column order
+    const char* message;
+  };
+  const Case cases[] = {
+      // 交点号, 坐标N, 坐标E, 偏角, 曲线半径, 前缓和曲线 (the start's: the start chainage), 后缓和曲线
+      {"曲线表", {{"JD0", "100", "200", "0", "0", "0"}, {"JD1", "1e9", "400", "0", "800", "60", "60"}},
+       "曲线表第2行“坐标N”的值1e+09不是线路可有的坐标(应在-1e+08～1e+08之间), 该表不能读入!"},
+      {"曲线表", {{"JD0", "100", "200", "0", "0", "2e7"}},
+       "曲线表第1行“前缓和曲线”的值2e+07不是线路可有的里程(应在-1e+07～1e+07之间), 该表不能读入!"},
+      // 等号左里程冠号, 等号左里程数, 等号右里程冠号, 等号右里程数, 断链长度
+      {"断链表", {{"DK", "0", "DK", "0", "0"}, {"DK", "1e300", "DK", "1e300", "0"}},
+       "断链表第2行“等号左里程数”的值1e+300不是线路可有的里程(应在-1e+07～1e+07之间), 该表不能读入!"},
+      {"断链表", {{"DK", "0", "DK", "0", "-3e7"}},
+       "断链表第1行“断链长度”的值-3e+07不是线路可有的里程(应在-1e+07～1e+07之间), 该表不能读入!"},
+      // 变坡点里程冠号, 变坡点里程数, 设计高程, 坡度, 坡长, 竖曲线半径, 竖曲线长度
+      {"坡度表", {{"DK", "0", "100", nullptr, nullptr, "2", "0"}, {"DK", "900", "1e300", "0", "900", "0", "0"}},
+       "坡度表第2行“设计高程”的值1e+300不是线路可有的高程(应在-1000～9000之间), 该表不能读入!"},
+      {"坡度表", {{"DK", "0", "100", nullptr, nullptr, "2", "0"}, {"DK", "900", "104", "0", "900", "1e300", "0"}},
+       "坡度表第2行“竖曲线半径”的值1e+300不是线路可有的竖曲线半径(应在-1e+06～1e+06之间), 该表不能读入!"},
+      {"坡度表", {{"DK", "-2e7", "100", nullptr, nullptr, "2", "0"}},
+       "坡度表第1行“变坡点里程数”的值-2e+07不是线路可有的里程(应在-1e+07～1e+07之间), 该表不能读入!"},
+      {"坡度表", {{"DK", "0", "100", nullptr, nullptr, "2", "0"}, {"DK", "900", "104", "0", "900", "8000", "-30"}},
+       "坡度表第2行“竖曲线长度”的值-30不是线路可有的长度(应在0～1e+06之间), 该表不能读入!"},
+      // 加桩里程冠号, 加桩里程数, 地面高程
+      {"填挖表", {{"DK", "100", "98.5"}, {"DK", "120", "1e308"}},
+       "填挖表第2行“地面高程”的值1e+308不是线路可有的高程(应在-1000～9000之间), 该表不能读入!"},
+      {"填挖表", {{"DK", "1e308", "98.5"}},
+       "填挖表第1行“加桩里程数”的值1e+308不是线路可有的里程(应在-1e+07～1e+07之间), 该表不能读入!"},
+      // 隧道名称, 起点里程冠号, 起点里程数, 终点里程冠号, 终点里程数
+      {"隧道", {{"山", "DK", "100", "DK", "1e300"}},
+       "隧道第1行“终点里程数”的值1e+300不是线路可有的里程(应在-1e+07～1e+07之间), 该表不能读入!"},
+      // 桥梁名称, 中心里程冠号, 中心里程数, 起点里程冠号, 起点里程数, 终点里程冠号, 终点里程数, 孔跨式样, 线数, 桥全长
+      {"大中桥", {{"桥", "DK", "150", "DK", "100", "DK", "200", "2-32m", "1", "-100"}},
+       "大中桥第1行“桥全长”的值-100不是线路可有的长度(应在0～1e+06之间), 该表不能读入!"},
+      {"大中桥", {{"桥", "DK", "150", "DK", "-1e8", "DK", "200", "2-32m", "1", "100"}},
+       "大中桥第1行“起点里程数”的值-1e+08不是线路可有的里程(应在-1e+07～1e+07之间), 该表不能读入!"},
+      // 交点属性, 二线交点号, 一线交点号, 线间距, 坐标N, 坐标E, 曲线半径, 前缓和曲线, 后缓和曲线
+      {"左线曲线表", {{"0", "0", "0", "2e4", "100", "200", "0", "0", "0"}},
+       "左线曲线表第1行“线间距”的值20000不是线路可有的距离(应在-10000～10000之间), 该表不能读入!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    Sql(std::string("delete from ") + c.table);
+    Fill(c.table, c.rows);
+    ExpectRefused(c.table, c.message);
+  }
+}
+
+// What a line does have reads: a start beyond 100 km (the start's
+// 前缓和曲线 is its chainage, no transition), a vertical curve given by its
+// tangent length (a negative 竖曲线半径), the settings row's decimals.
+TEST_F(TableNumbersTest, TheValuesOfARealLineRead) {
+  Fill("曲线表", {{"JD0", "3385420", "506180", "0", "0", "150000"}, {"JD1", "3386673", "507802", "0", "0", "0"}});
+  EXPECT_EQ(xl.ReadTable(path.c_str(), "曲线表"), 1);
+  ASSERT_EQ(xl.curveCount, 2);
+  EXPECT_EQ(xl.curves[0].L1, 150000.0);
+  Fill("坡度表", {{"DK", "150000", "120.5", nullptr, nullptr, "2", "0"},
+                  {"DK", "151000", "125", "4.5", "1000", "-250", "500"},
+                  {"DK", "152000", "121", "-4", "1000", "0", "0"}});
+  EXPECT_EQ(xl.ReadTable(path.c_str(), "坡度表"), 1);
+  ASSERT_EQ(xl.gradeCount, 3);
+  EXPECT_EQ(xl.grades[1].verticalRadius, -250.0);
+}
 
 
 // A double field reads as its 8-decimal text read back. Halves (odd multiples

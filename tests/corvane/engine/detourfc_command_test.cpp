@@ -53,6 +53,18 @@ class FillCutCommand : public interp_test::SchemeWithTerrain {
   void SetUp() override {
     SchemeWithTerrain::SetUp();
     BuildDouble();
+    AddRightDetourProfile();
+  }
+  void AddRightDetourProfile() {
+    std::string error;
+    ASSERT_TRUE(fixtures::AddRightDetourProfile(m_db, &error)) << error;
+  }
+  // The fixture scheme made anew, with the terrain model flat at 250 m.
+  void RebuildScheme() {
+    std::filesystem::remove(m_db);
+    BuildDouble();
+    AddRightDetourProfile();
+    FlatTerrain();
   }
   void FlatTerrain() {
     interp_test::WritePlaneTerrain(m_dir, -100.0, 4100.0, -200.0, 200.0, 250.0, 0.0, 0.0);
@@ -224,18 +236,26 @@ TEST_F(FillCutCommand, PartialRangeOfGroundLines) {
 // A station of 填挖表 beyond the line's end (DK4+000, the last row of 断链表)
 // keeps its row in 填挖表 but can get no ground line: CALTWB says so, naming
 // it, instead of leaving it out unsaid; the stations on the line get theirs.
+// (The profile reaches the station, so that it has a design elevation.)
 TEST_F(FillCutCommand, AStationBeyondTheLinesEndIsNamed) {
   std::string error;
   ASSERT_TRUE(fixtures::ExecuteSql(m_db, "insert into 填挖表 (加桩里程冠号, 加桩里程数, 地面高程) values ('DK', 4200, 104.2)",
                                    &error))
       << error;
+  ASSERT_TRUE(fixtures::ExecuteSql(
+      m_db, "insert into 坡度表 (变坡点里程冠号, 变坡点里程数, 设计高程, 竖曲线半径) values ('DK', 4300, 98.5, 0)", &error))
+      << error;
   FlatTerrain();
   CrossSectionDesigner d;
   platform::TranscriptCapture transcript;
   ASSERT_EQ(d.CmdFillCutTables(Options(kStationsExisting, 0.0, 1)), 1);
-  EXPECT_TRUE(transcript.contains("基线: 填挖表中有1个桩号在断链表所定的线路终点DK4+000之后"
-                                  "(DK4+200.000～DK4+200.000), 不在线路上, 没有内插地面线\n基线横断面地面线数据"))
-      << transcript.text();
+  // Named as the ground lines are laid; their being saved is said once the
+  // command's tables are stored.
+  const std::string& t = transcript.text();
+  const size_t named = t.find("基线: 填挖表中有1个桩号在断链表所定的线路终点DK4+000之后"
+                              "(DK4+200.000～DK4+200.000), 不在线路上, 没有内插地面线\n");
+  ASSERT_NE(named, std::string::npos) << t;
+  EXPECT_NE(t.find("基线横断面地面线数据已保存在数据库中!", named), std::string::npos) << t;
   EXPECT_EQ(ReadFillCut(m_db).size(), 6u);
   const std::vector<StoredRow> rows = ReadGroundTable(m_db, "横断面地面线表");
   ASSERT_EQ(rows.size(), 10u);
@@ -277,9 +297,7 @@ TEST_F(FillCutCommand, DamagedInputsStopTheCommandBeforeAnythingIsWritten) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::filesystem::remove(m_db);
-    BuildDouble();
-    FlatTerrain();
+    RebuildScheme();
     c.damage();
     CrossSectionDesigner d;
     platform::TranscriptCapture transcript;
@@ -332,3 +350,163 @@ TEST_F(FillCutCommand, StationsOffTheTerrainModelAreReported) {
 }
 
 }  // namespace
+
+namespace {
+
+// The tables CALTWB writes, each as it stands now (every column, by ID).
+using TableRows = std::vector<std::vector<std::string>>;
+const char* const kWrittenTables[] = {"填挖表",           "横断面地面线表",           "左线绕行段填挖表",
+                                      "左线绕行段横断面地面线表", "右线绕行段填挖表", "右线绕行段横断面地面线表"};
+
+std::vector<TableRows> Snapshot(const std::string& db) {
+  std::vector<TableRows> tables;
+  for (const char* table : kWrittenTables) {
+    std::string error;
+    tables.push_back(fixtures::QueryRows(db, std::string("select * from ") + table + " order by ID", &error));
+    EXPECT_EQ(error, "") << table;
+  }
+  return tables;
+}
+
+void ExpectUnchanged(const std::vector<TableRows>& before, const std::string& db) {
+  const std::vector<TableRows> after = Snapshot(db);
+  for (size_t t = 0; t < before.size(); ++t) EXPECT_TRUE(after[t] == before[t]) << kWrittenTables[t] << " was changed";
+}
+
+void Sqlite(const std::string& db, const std::string& sql) {
+  std::string error;
+  ASSERT_TRUE(fixtures::RunSqliteShell(db, sql, &error)) << error;
+}
+
+// Runs CALTWB with `options` after `damage` (SQL; none when empty), which
+// must stop it with `message`, not saying it finished, every table it writes
+// as it was.
+void ExpectStoppedWritingNothing(const std::string& db, const std::string& damage,
+                                 const FillCutCommandOptions& options, const char* message) {
+  if (!damage.empty()) Sqlite(db, damage);
+  const std::vector<TableRows> before = Snapshot(db);
+  CrossSectionDesigner d;
+  platform::TranscriptCapture transcript;
+  EXPECT_EQ(d.CmdFillCutTables(options), 0);
+  EXPECT_TRUE(transcript.contains(message)) << transcript.text();
+  EXPECT_FALSE(transcript.contains("填挖表计算完毕"));
+  ExpectUnchanged(before, db);
+}
+
+// A write into `table` that fails at its first row.
+std::string FailingInsert(const std::string& table) {
+  return "create trigger refuse before insert on " + table + " begin select raise(abort, 'injected'); end";
+}
+
+}  // namespace
+
+// Values that are no values of a line, and tables that do not cover it, stop
+// CALTWB before anything is written: each with the message naming the table,
+// the row and the column; every table it writes stays as it was.
+TEST_F(FillCutCommand, ValuesNoLineHasStopTheCommandBeforeAnythingIsWritten) {
+  struct Case {
+    const char* damage;  // SQL on the fixture scheme
+    const char* message;
+  };
+  const Case cases[] = {
+      // Values beyond a line's bounds.
+      {"update 坡度表 set 设计高程=1e300 where 变坡点里程数=2000",
+       "坡度表第2行“设计高程”的值1e+300不是线路可有的高程(应在-1000～9000之间), 该表不能读入!"},
+      {"update 坡度表 set 竖曲线半径=1e300 where 变坡点里程数=2000",
+       "坡度表第2行“竖曲线半径”的值1e+300不是线路可有的竖曲线半径(应在-1e+06～1e+06之间), 该表不能读入!"},
+      {"update 填挖表 set 地面高程=1e308 where 加桩里程数=1000",
+       "填挖表第3行“地面高程”的值1e+308不是线路可有的高程(应在-1000～9000之间), 该表不能读入!"},
+      {"update 填挖表 set 加桩里程数=1e308 where 加桩里程数=2500",
+       "填挖表第4行“加桩里程数”的值1e+308不是线路可有的里程(应在-1e+07～1e+07之间), 该表不能读入!"},
+      {"update 曲线表 set 坐标E=-1e300 where 坐标N=4000",
+       "曲线表第2行“坐标E”的值-1e+300不是线路可有的坐标(应在-1e+08～1e+08之间), 该表不能读入!"},
+      // Tables that do not cover the line (DK0+000 .. DK4+000).
+      {"update 坡度表 set 变坡点里程数=3900 where 变坡点里程数=4000",
+       "坡度表第3行“变坡点里程数”的DK3+900.000在线路终点DK4+000之前, 坡度表没有覆盖到线路终点, 该表不能读入!"},
+      {"update 坡度表 set 变坡点里程数=100 where 变坡点里程数=0",
+       "坡度表第1行“变坡点里程数”的DK0+100.000在线路起点DK0+000之后, 坡度表没有覆盖线路起点, 该表不能读入!"},
+      {"delete from 坡度表 where 变坡点里程数>0",
+       "坡度表第1行“变坡点里程数”的DK0+000在线路终点DK4+000之前, 坡度表没有覆盖到线路终点, 该表不能读入!"},
+      {"update 断链表 set 等号左里程数=3800, 等号右里程数=3800 where 等号左里程数=4000",
+       "断链表第2行“等号左里程数”的线路终点DK3+800.000在曲线表所定的线路终点DK4+000之前, 断链表没有到达线路终点, "
+       "该表不能读入!"},
+      // Stations the profile gives no design elevation.
+      {"insert into 填挖表 (加桩里程冠号, 加桩里程数, 地面高程) values ('DK', 4200, 104.2)",
+       "填挖表第6行“加桩里程数”: 桩号DK4+200.000不在坡度表的范围(DK0+000～DK4+000)之内, 没有设计高程, "
+       "填挖表未计算!"},
+      {"delete from 右线绕行段坡度表",
+       "右线绕行段填挖表第1行“加桩里程数”: 右线绕行段坡度表没有变坡点, 没有设计高程, 填挖表未计算!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.damage);
+    RebuildScheme();
+    ExpectStoppedWritingNothing(m_db, c.damage, Options(kStationsExisting, 0.0, 1), c.message);
+  }
+}
+
+// A kill or a failure between 填挖表 and 横断面地面线表 left the first new and
+// the second old, and the next design matched no ground line to its
+// sections. Both are written in one transaction: a ground-line write that
+// fails leaves 填挖表 as it was too.
+TEST_F(FillCutCommand, AFailedGroundLineWriteLeavesTheFillCutTableAsItWas) {
+  FlatTerrain();
+  ExpectStoppedWritingNothing(m_db, FailingInsert("横断面地面线表"), Options(kStationsGenerated, 100.0, 1),
+                              "地面线表生成不成功");
+  ExpectFixtureFillCut();
+}
+
+// CALTWB said "填挖表计算完毕" after a detour's computation had failed. It
+// names the detour that failed and does not say it finished.
+TEST_F(FillCutCommand, AFailedDetourIsNamedAndTheCommandDoesNotSayItFinished) {
+  Sqlite(m_db, FailingInsert("左线绕行段填挖表"));
+  CrossSectionDesigner d;
+  platform::TranscriptCapture transcript;
+  EXPECT_EQ(d.CmdFillCutTables(Options(kStationsExisting, 0.0, 0)), 0);
+  EXPECT_TRUE(transcript.contains("左线绕行段0的填挖表计算失败, 填挖表及地面线表都保持原有的记录!")) << transcript.text();
+  EXPECT_FALSE(transcript.contains("填挖表计算完毕"));
+}
+
+// Whichever of the tables fails to be written, the baseline's or a detour's,
+// every table of the run keeps the rows it had.
+TEST_F(FillCutCommand, AWriteThatFailsLeavesEveryTableOfTheRunAsItWas) {
+  struct Case {
+    const char* table;    // whose write fails
+    const char* message;  // what the command says
+  };
+  const Case cases[] = {
+      {"填挖表", "写填挖表失败"},
+      {"横断面地面线表", "地面线表生成不成功: 横断面地面线表"},
+      {"左线绕行段填挖表", "左线绕行段0的填挖表计算失败"},
+      {"左线绕行段横断面地面线表", "左线绕行段0的填挖表计算失败"},
+      {"右线绕行段填挖表", "右线绕行段0的填挖表计算失败"},
+      {"右线绕行段横断面地面线表", "右线绕行段0的填挖表计算失败"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table);
+    RebuildScheme();
+    ExpectStoppedWritingNothing(m_db, FailingInsert(c.table), Options(kStationsGenerated, 100.0, 1), c.message);
+  }
+}
+
+// Values CALTWB computes from sound tables and a terrain model whose
+// elevations no line has (a plane at 20,000 m) are not written either: the
+// generated stations' ground elevations, the ground lines' height differences
+// against the stations' own elevations (about 100 m).
+TEST_F(FillCutCommand, ComputedValuesNoLineHasAreNeverWritten) {
+  struct Case {
+    FillCutCommandOptions options;
+    const char* message;
+  };
+  const Case cases[] = {
+      {Options(kStationsGenerated, 100.0, 0),
+       "计算得到的填挖表第1行“地面高程”的值20000不是线路可有的高程(应在-1000～9000之间), 填挖表未写入!"},
+      {Options(kStationsExisting, 0.0, 1),
+       "地面线表生成不成功: 横断面地面线表中DK0+100.000的地面线有不是线路可有的距离或高差!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    RebuildScheme();
+    interp_test::WritePlaneTerrain(m_dir, -100.0, 4100.0, -200.0, 200.0, 20000.0, 0.0, 0.0);
+    ExpectStoppedWritingNothing(m_db, "", c.options, c.message);
+  }
+}

@@ -141,3 +141,36 @@ TEST_F(DmxCommand, NoTerrainModelStopsTheCommand) {
 }
 
 }  // namespace
+
+// CALHDMDMX takes its stations from 填挖表 and its line from the scheme: a
+// value there that no line has, or a 坡度表 that does not cover the line,
+// stops it before the file or the table is written.
+TEST_F(DmxCommand, ValuesNoLineHasStopTheCommandBeforeAnythingIsWritten) {
+  struct Case {
+    const char* damage;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"update 填挖表 set 地面高程=1e308 where 加桩里程数=200",
+       "填挖表第2行“地面高程”的值1e+308不是线路可有的高程(应在-1000～9000之间), 该表不能读入!"},
+      {"update 坡度表 set 变坡点里程数=1000 where 变坡点里程数=1150",
+       "坡度表第3行“变坡点里程数”的DK1+000在线路终点DK1+150.000之前, 坡度表没有覆盖到线路终点, 该表不能读入!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.damage);
+    std::filesystem::remove(m_db);
+    BuildSingle();
+    WriteTerrain();
+    std::string error;
+    ASSERT_TRUE(fixtures::RunSqliteShell(m_db, c.damage, &error)) << error;
+    const std::vector<StoredRow> before = ReadGroundTable(m_db, "横断面地面线表");
+    CrossSectionDesigner d;
+    platform::TranscriptCapture transcript;
+    EXPECT_EQ(d.CmdInterpolateGroundLines("", "", ""), 0);
+    EXPECT_TRUE(transcript.contains(c.message)) << transcript.text();
+    EXPECT_FALSE(std::filesystem::exists(m_dir + "/data/S1.dmx"));
+    const std::vector<StoredRow> after = ReadGroundTable(m_db, "横断面地面线表");
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i) EXPECT_TRUE(interp_test::SamePoints(after[i].points, before[i].points));
+  }
+}

@@ -157,6 +157,25 @@ TEST_F(DesignLoopTest, ResultFilesThatCannotBeOpenedStopTheLoop) {
   EXPECT_TRUE(d.sections[0].designLines[0].isEmpty());
 }
 
+// A design that comes out with a value no line has (here a ground line of
+// 1e300 m, which the tables never pass) writes no result file: the files of
+// the last design stay as they were, and the message names the section.
+TEST_F(DesignLoopTest, ADesignedValueNoLineHasLeavesTheResultFilesAsTheyWere) {
+  MakeDesigner({100.0, 200.0});
+  d.sections[1].groundBlocks[0].right[1].y = 1e300;
+  const std::string result = m_project.Folder() + "/data/HdmResultData.S1";
+  const std::string area = m_project.Folder() + "/data/HdmDetailArea.S1";
+  WriteText(result, "kept\n");
+  WriteText(area, "kept\n");
+  platform::TranscriptCapture capture;
+  EXPECT_EQ(d.DesignAllSections(), 0);
+  EXPECT_TRUE(capture.contains("基线断面DK0+200.000的设计结果中地面线的值1e+300不是线路可有的值(应在-1e+07～1e+07之间), "
+                               "结果文件未写!"))
+      << capture.text();
+  EXPECT_EQ(ReadText(result), "kept\n");
+  EXPECT_EQ(ReadText(area), "kept\n");
+}
+
 TEST(RoadbedTypeNameTest, NamesOfTheTenTypesAndAnyOther) {
   const char* names[] = {"单线路基",          "双线路基,左线并行",  "双线路基,右线并行",  "换边路基,三线并行",
                          "左线绕行，路肩未分离", "左线绕行，路肩分离", "右线绕行，路肩未分离", "右线绕行，路肩分离",
@@ -206,6 +225,7 @@ class AutoDesignRunTest : public import_test::SchemeImportTest {
   void RunReservedSecondLine(CrossSectionDesigner& d, int choice) {
     std::string error;
     ASSERT_TRUE(fixtures::BuildDoubleTrackScheme(m_db, &error)) << error;
+    ASSERT_TRUE(fixtures::AddRightDetourProfile(m_db, &error)) << error;
     AutoDesignOptions options;
     options.schemeDatabasePath = m_dbWindows.c_str();
     options.lineKind = "预留二线";
@@ -296,6 +316,51 @@ TEST_F(AutoDesignRunTest, FailedImportLeavesYlexAsItWas) {
 // three. The double-track scheme is then designed as no other line kind:
 // ylex keeps what it held, no result file appears and the database's bytes
 // stay as they were.
+// Values that are no values of a line reached the result files with exit 0:
+// a 填挖表 station at 1e308 as "inf" in HdmResultData, a 坡度表 short of the
+// line's end as 10,000 m² cuts. Each stops the run before any file is
+// written, with the message naming the table, the row and the column.
+TEST_F(AutoDesignRunTest, ValuesNoLineHasStopTheDesignBeforeAnyFileIsWritten) {
+  struct Case {
+    const char* damage;  // SQL on the single-track scheme (DK0+000 .. DK1+150, a short chain at DK0+600)
+    const char* message;
+  };
+  const Case cases[] = {
+      {"update 填挖表 set 加桩里程数=1e308 where 加桩里程数=200",
+       "填挖表第2行“加桩里程数”的值1e+308不是线路可有的里程(应在-1e+07～1e+07之间), 该表不能读入!"},
+      {"update 横断面地面线表 set 点2与中桩高程差=1e300 where ID=(select min(ID) from 横断面地面线表)",
+       "横断面地面线表第1行“点2与中桩高程差”的值1e+300不是线路可有的高差(应在-10000～10000之间), 该表不能读入!"},
+      {"update 坡度表 set 设计高程=-2e4 where 变坡点里程数=300",
+       "坡度表第2行“设计高程”的值-20000不是线路可有的高程(应在-1000～9000之间), 该表不能读入!"},
+      {"update 坡度表 set 变坡点里程数=1000 where 变坡点里程数=1150",
+       "坡度表第3行“变坡点里程数”的DK1+000在线路终点DK1+150.000之前, 坡度表没有覆盖到线路终点, 该表不能读入!"},
+      {"update 断链表 set 等号左里程数=1100, 等号右里程数=1100 where 等号左里程数=1150",
+       "断链表第3行“等号左里程数”的线路终点DK1+100.000在曲线表所定的线路终点DK1+150.000之前, 断链表没有到达线路终点, "
+       "该表不能读入!"},
+      {"insert into 填挖表 (加桩里程冠号, 加桩里程数, 地面高程) values ('DK', 1200, 100)",
+       "填挖表第11行“加桩里程数”: 桩号DK1+200.000不在坡度表的范围(DK0+000～DK1+150.000)之内, 没有设计高程, "
+       "横断面设计未进行!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.damage);
+    std::filesystem::remove_all(m_projects.linuxPath("P/data"));
+    std::filesystem::create_directories(m_projects.linuxPath("P/data"));
+    fixtures::writeTechParamsFile(m_projects.linuxPath("P/data/jishucanshu.dat"), TechParams());
+    std::string error;
+    ASSERT_TRUE(fixtures::BuildSingleTrackScheme(m_db, &error)) << error;
+    ASSERT_TRUE(fixtures::RunSqliteShell(m_db, c.damage, &error)) << error;
+    CrossSectionDesigner d;
+    AutoDesignOptions options;
+    options.schemeDatabasePath = m_dbWindows.c_str();
+    options.lineKind = "单线";
+    platform::TranscriptCapture capture;
+    EXPECT_EQ(d.CmdAutoDesign(options), 0);
+    EXPECT_TRUE(capture.contains(c.message)) << capture.text();
+    EXPECT_EQ(d.sectionsDesigned, 0);
+    for (const char* name : {"HdmResultData", "HdmDetailArea", "ZdkData", "PMZTT"}) EXPECT_FALSE(Exists(name)) << name;
+  }
+}
+
 TEST_F(AutoDesignRunTest, InputsThatCannotBeDesignedFromStopTheRunBeforeAnythingIsWritten) {
   const std::string techFile = m_projects.linuxPath("P/data/jishucanshu.dat");
   fixtures::TechParamsData sound = TechParams();
@@ -367,6 +432,7 @@ TEST_F(AutoDesignRunTest, InputsThatCannotBeDesignedFromStopTheRunBeforeAnything
   std::filesystem::remove(m_db);
   std::string error;
   ASSERT_TRUE(fixtures::BuildDoubleTrackScheme(m_db, &error)) << error;
+  ASSERT_TRUE(fixtures::AddRightDetourProfile(m_db, &error)) << error;
   CrossSectionDesigner d;
   AutoDesignOptions options;
   options.schemeDatabasePath = m_dbWindows.c_str();

@@ -3,7 +3,10 @@
 // go on.
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "corvane/engine/earthwork_support.h"
@@ -171,6 +174,36 @@ TEST_F(SaveRunTest, DoubleLineWritesTheDetourFiles) {
   ASSERT_EQ(d.SaveDesignResults(), 1);
   for (const char* name : {"HdmRXDResultData", "HdmRXDDetailArea", "RXDZdkData", "RXDPMZTT", "RXDBJPT"})
     EXPECT_EQ(Lines(ReadText(DataFile(name)))[0], "1 1") << name;
+}
+
+// A section whose values are no values of a line (a design line's point
+// gone to nan, a land take of 1e300) is never saved: the save run says which
+// section and which value, and every file stays as it was.
+TEST_F(SaveRunTest, ASectionValueNoLineHasIsNeverSaved) {
+  Import(false);
+  struct Case {
+    std::function<void(SectionRecord&)> damage;
+    const char* message;
+  };
+  const Case cases[] = {
+      {[](SectionRecord& r) { r.designLines[0].append(AcGePoint3d(std::nan(""), 0.0, 0.0)); },
+       "基线断面DK0+200的设计结果中设计线的值nan不是线路可有的值(应在-1e+07～1e+07之间), 结果文件未写!"},
+      {[](SectionRecord& r) { r.rightLandTake = 1e300; },
+       "基线断面DK0+200的设计结果中右用地宽的值1e+300不是线路可有的值(应在-1e+07～1e+07之间), 结果文件未写!"},
+  };
+  for (const Case& c : cases) {
+    d.sections = {Section(100, 0, 10), Section(200, 0, 20)};
+    std::snprintf(d.sections[1].label, sizeof d.sections[1].label, "DK0+200");
+    c.damage(d.sections[1]);
+    d.sectionsDesigned = 1;
+    for (const char* name : {"HdmResultData", "HdmDetailArea", "ZdkData", "PMZTT", "BJPT"})
+      fixtures::writeTextFile(DataFile(name), "kept\n");
+    platform::TranscriptCapture transcript;
+    EXPECT_EQ(d.SaveDesignResults(), 0);
+    EXPECT_TRUE(transcript.contains(c.message)) << transcript.text();
+    for (const char* name : {"HdmResultData", "HdmDetailArea", "ZdkData", "PMZTT", "BJPT"})
+      EXPECT_EQ(ReadText(DataFile(name)), "kept\n") << name;
+  }
 }
 
 TEST_F(SaveRunTest, DetourDesignerThatLostItsSectionsKeepsTheDetourFiles) {
