@@ -48,6 +48,7 @@ class ResultsReadBackTest : public import_test::SchemeImportTest {
     SchemeImportTest::SetUp();
     std::string error;
     ASSERT_TRUE(fixtures::BuildDoubleTrackScheme(m_db, &error)) << error;
+    ASSERT_TRUE(fixtures::AddRightDetourProfile(m_db, &error)) << error;
   }
   void TearDown() override {
     g_ProjectFolder.Empty();
