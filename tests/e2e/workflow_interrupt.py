@@ -35,6 +35,11 @@ others would repeat a run with nothing new to check.
   replays it (the moments are fractions of the step's time, so a replay
   kills near the same places).
 
+A step is one user action, and what it stores in a database it stores in one
+transaction: in every killed child and every failed step each scheme database
+is, all its tables together, either as before the step or as after it (a
+kill that leaves 填挖表 new and 横断面地面线表 old is a torn action).
+
 After every run the scheme database passes PRAGMA integrity_check.
 
 A step is a line that names a command (capitals, digits and '_' first on the
@@ -238,6 +243,20 @@ def differences(got, allowed):
     return sorted(k for k in keys if all(got.get(k) != a.get(k) for a in allowed))
 
 
+def torn_databases(got, before, after):
+    """The databases of `got` whose tables are partly as before the step and partly as after it."""
+    torn = []
+    for db in sorted({key.split(".mdb/")[0] for key in got if key.startswith("table:") and ".mdb/" in key}):
+        keys = {key for state_ in (got, before, after) for key in state_ if key.startswith(db + ".mdb/")}
+        as_before = all(got.get(key) == before.get(key) for key in keys)
+        as_after = all(got.get(key) == after.get(key) for key in keys)
+        if not as_before and not as_after:
+            moved = sorted(key.split(".mdb/")[1] for key in keys if got.get(key) != before.get(key))
+            kept = sorted(key.split(".mdb/")[1] for key in keys if got.get(key) != after.get(key))
+            torn.append(f"{db[len('table:'):]}.mdb (new: {moved[:4]}, old: {kept[:4]})")
+    return torn
+
+
 # The main steps: those that store something (the project differs after them).
 # Only they are cut after and made to fail, which keeps the number of runs down.
 main = [k for k in range(1, n + 1) if at[k] != at[k - 1]]
@@ -257,9 +276,13 @@ for k in main:
         child = os.path.join(folder, str(i))
         where = f"step {k} ({label(steps[k - 1])}) " + ("run whole in a child" if i == 0 else f"killed, child {i}")
         recover(child)
-        bad = differences(state(child, where, killed=True), [at[k]] if i == 0 else [at[k - 1], at[k]])
+        got = state(child, where, killed=True)
+        bad = differences(got, [at[k]] if i == 0 else [at[k - 1], at[k]])
         if bad:
             fail(f"{where}: neither the state before the step nor after it: {bad[:5]} (seed {seed})")
+        torn = torn_databases(got, at[k - 1], at[k])
+        if torn:
+            fail(f"{where}: a database partly before the step and partly after it: {torn} (seed {seed})")
         killed_runs += i > 0
 print(f"workflow interrupt: {killed_runs} runs killed inside {len(main)} steps", flush=True)
 
@@ -275,9 +298,13 @@ for k in sorted({k - 1 for k in main} | {k for k in main if k < n}):
         continue
     if run(prefix + broken(steps[k]), f"fail{k + 1}") == 0:
         fail(f"step {k + 1} made to fail ran to its end (see fail{k + 1}.log)")
-    bad = differences(state(project, f"step {k + 1} failing"), [at[k], at[k + 1]])
+    got = state(project, f"step {k + 1} failing")
+    bad = differences(got, [at[k], at[k + 1]])
     if bad:
         fail(f"step {k + 1} failing: neither the state before it nor after it: {bad[:5]}")
+    torn = torn_databases(got, at[k], at[k + 1])
+    if torn:
+        fail(f"step {k + 1} failing: a database partly before the step and partly after it: {torn}")
 
 if failures:
     sys.exit(1)
