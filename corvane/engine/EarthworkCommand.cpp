@@ -33,10 +33,13 @@ std::vector<std::pair<int, CrossSectionDesigner*>> Detours(int side) {
   return out;
 }
 
-// Labels and class areas of every section read back.
-void CompleteSections(CrossSectionDesigner& d) {
-  d.RestoreSectionLabels();
-  d.SetAllExcavationClassAreas();
+// Labels and class areas of every section read back, the detours' too: each
+// section named by its row of the fill/cut tables, as it was designed (its
+// mileage alone names a section at a chain break by the other side).
+void CompleteSections(CrossSectionDesigner& baseline) {
+  baseline.RestoreSectionStations();
+  baseline.SetAllExcavationClassAreas();
+  for (CrossSectionDesigner* d : DetourDesignersInUse()) d->SetAllExcavationClassAreas();
 }
 
 bool HasSectionIn(const CrossSectionDesigner& d, double start, double end) {
@@ -128,8 +131,6 @@ int CrossSectionDesigner::CmdEarthworkToExcel(const EarthworkChoice& choice) {
     return 0;
   }
   CompleteSections(*this);
-  for (int side : {-1, 1})
-    for (const auto& [index, d] : Detours(side)) CompleteSections(*d);
 
   std::vector<RangeJob> jobs;
   if (!choice.wholeLine && !RangeJobs(*this, choice, jobs)) {

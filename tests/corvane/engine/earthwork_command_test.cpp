@@ -58,18 +58,17 @@ class EarthworkCommandTest : public import_test::SchemeImportTest {
   // The last design of the single-track scheme: sections at these mileages
   // with fill areas 10, 20, ... 90 (and the other areas from them), saved as
   // HdmResultData and HdmDetailArea, and ylex.
-  void SingleTrackDesign() {
+  void SingleTrackDesign(const std::vector<double>& mileages = {0, 100, 300, 500, 700, 900, 950, 1000, 1100}) {
     std::string error;
     ASSERT_TRUE(fixtures::BuildSingleTrackScheme(m_db, &error)) << error;
     ASSERT_EQ(ReadProjectAndScheme(), 1);
     CrossSectionDesigner design;
     design.lineKind = "单线";
     ASSERT_EQ(design.ReadSchemeAlignment(m_dbWindows.c_str(), 0, 0), 1);
-    const double mileages[] = {0, 100, 300, 500, 700, 900, 950, 1000, 1100};
-    for (size_t i = 0; i < std::size(mileages); ++i)
+    for (size_t i = 0; i < mileages.size(); ++i)
       design.sections.push_back(Section(mileages[i], 0, 10.0 * static_cast<double>(i + 1)));
     design.SaveResultFiles();
-    ASSERT_EQ(Lines(ReadText(DataFile("HdmResultData")))[0], "9");
+    ASSERT_EQ(Lines(ReadText(DataFile("HdmResultData")))[0], std::to_string(mileages.size()));
     fixtures::writeTextFile(DataFile("ylex"), "单线");
   }
 
@@ -148,6 +147,31 @@ TEST_F(EarthworkCommandTest, ChosenRangeOfTheBaseline) {
       "\"A4\": \"DK0+800.000\", \"C4\": \"一号隧道\","
       "\"A5\": \"DK0+900.000\", \"B5\": \"DK1+000\", \"E5\": 6250,"
       "\"A6\": \"合计\", \"E6\": 24750",
+      "\"C4:Q4\"");
+}
+
+// The result files hold a section's mileage, not its chainage: at the short
+// chain DK0+600 = DK0+650 the mileage 600 reads as DK0+600, before the break.
+// The section designed at DK0+650 (its row of 填挖表) keeps that name in the
+// quantity sheet, where its row ends.
+TEST_F(EarthworkCommandTest, ASectionAtAChainBreakKeepsTheChainageOfItsFillCutRow) {
+  SingleTrackDesign({0, 100, 400, 600});
+  {
+    CAdoConnection db;
+    ASSERT_TRUE(db.Open(fixtures::ConnectionString(m_db).c_str(), -1));
+    ASSERT_TRUE(db.ExecuteWhenOpen(
+        "insert into 填挖表 (加桩里程冠号,加桩里程数,地面高程,设计坡度,路肩设计高程,竖曲线纵距,中心抬降值,中心填挖高度,"
+        "路肩施工高程,曲线加宽,右曲线加宽,路肩施工宽度,左线间距,右线间距,路肩分离限宽,断面信息) values "
+        "('DK',650,100,2.5,101.5,0,0,1.5,101.5,0.15,0.2,0,0,0,12.5,'1')"))
+        << db.GetLastErrorDescription();
+  }
+  CrossSectionDesigner caltsf;
+  ASSERT_EQ(caltsf.CmdEarthworkToExcel(EarthworkChoice{}), 1);
+  // The bridge's ends at 200 and 250 open and close their row; the last
+  // section closes the line's.
+  CheckWorkbook(
+      "\"A3\": \"DK0+000\", \"B3\": \"DK0+200.000\", \"A4\": \"DK0+200.000\", \"C4\": \"一号桥\","
+      "\"A5\": \"DK0+250.000\", \"B5\": \"DK0+650.000\", \"A6\": \"合计\"",
       "\"C4:Q4\"");
 }
 
