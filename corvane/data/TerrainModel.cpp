@@ -387,9 +387,22 @@ bool TerrainModel::CheckPoints(const CString& path) {
 bool TerrainModel::CheckGrid(const CString& path) {
   CString reason;
   const int cells = m_rows * m_cols;
+  // A cell's point lies in the cell (a metre's slack for another writer's
+  // rounding at the cell's edges): a grid of another model, whose point
+  // numbers name other points, sends the searches astray from the start.
+  const double size = m_cellSize, slack = 1.0;
   for (int c = 0; c < cells; ++c) {
-    if (m_grid[c] < -1 || m_grid[c] >= m_pointCount) {
-      reason.Format("第%d个格网的点号%d超出范围", c, m_grid[c]);
+    const int p = m_grid[c];
+    if (p < -1 || p >= m_pointCount) {
+      reason.Format("第%d个格网的点号%d超出范围", c, p);
+      return Fail(path, reason);
+    }
+    if (p < 0) continue;
+    const double x0 = m_xmin + (c / m_cols) * size, y0 = m_ymin + (c % m_cols) * size;
+    const PointRecord& point = m_points[p];
+    if (point.x < x0 - slack || point.x > x0 + size + slack || point.y < y0 - slack || point.y > y0 + size + slack) {
+      reason.Format("第%d个格网的第%d个点(%.3f, %.3f)不在格网里，数模的四个文件不是同一个数模的", c, p, point.x,
+                    point.y);
       return Fail(path, reason);
     }
   }

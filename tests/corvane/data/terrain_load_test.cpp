@@ -167,6 +167,33 @@ TEST(TerrainLoad, FilesOfTwoModelsAreRefused) {
     for (int k = 0; k < 4; ++k) folder.Replace(files[k], ((mix >> k) & 1 ? square : hand).Read(files[k]));
     ExpectRefused(folder, "", "已损坏", true);
   }
+  // Two models of as many points over the same extent, one point moved
+  // (150, 50) → (50, 150) and the triangles kept (they still turn
+  // counter-clockwise): the index is the same, and the grid of one names a
+  // point the other holds in another cell (cell 3, row 1 column 0, and cell 1,
+  // row 0 column 1, of the 9 x 3 grid).
+  {
+    std::vector<terrain::SurveyPoint> points = terrain_test::HandPoints();
+    points[5].x = 50;
+    points[5].y = 150;
+    ProjectFolder moved("_moved");
+    moved.Write(points, terrain_test::HandTriangles());
+    struct Mixture {
+      const char* from;  // the file taken from the model with the point moved
+      const char* reason;
+    };
+    const Mixture mixtures[] = {
+        {"Point.xyz", "第3个格网的第5个点(50.000, 150.000)不在格网里，数模的四个文件不是同一个数模的"},
+        {"Grid.idx", "第1个格网的第5个点(150.000, 50.000)不在格网里，数模的四个文件不是同一个数模的"},
+    };
+    for (const Mixture& m : mixtures) {
+      SCOPED_TRACE(m.from);
+      ProjectFolder folder("_mixed");
+      folder.WriteHand();
+      folder.Replace(m.from, moved.Read(m.from));
+      ExpectRefused(folder, "Grid.idx", m.reason);
+    }
+  }
   // A point file that holds more points than the index counts is another
   // model's too, and so is a grid with more cells than the index's extent
   // gives (the hand model: 6 points of 40 bytes, 9 x 3 cells of 16).
