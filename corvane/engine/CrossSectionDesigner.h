@@ -1005,9 +1005,18 @@ class CrossSectionDesigner : public BAS_DRAW_FUN {
   // (DrawAllSections with `drawingFlag`: 1 custom entities with reactors, 0
   // plain entities) and the section browser is opened anew.
   int CmdAutoDesign(const AutoDesignOptions& options, int drawingFlag = 1);
-  // Takes the options and imports the scheme; writes ylex once the import
-  // has succeeded. False when the project or the scheme cannot be read.
+  // Takes the options and imports the scheme. False when the project or the
+  // scheme cannot be read. (ylex is written with the result files, once the
+  // design is known to be stored: WriteLineKindFile.)
   bool ImportDesignData(const AutoDesignOptions& options);
+  // Writes the line kind to ylex. False, with an alert, when it cannot be
+  // written.
+  bool WriteLineKindFile() const;
+  // Whether every file the design run writes (ylex, HdmResultData,
+  // HdmDetailArea, ZdkData, PMZTT and, for a double line, their detour
+  // forms) can be written, found without changing any; otherwise the alert
+  // its writer would give, and false.
+  bool DesignResultFilesWritable(bool doubleLine) const;
   // Whether every section to be designed lies on the profile that gives its
   // design elevation: the baseline's sections on the baseline's, a detour's
   // sections of its separated stretch on the detour's own. Otherwise a
@@ -1023,6 +1032,15 @@ class CrossSectionDesigner : public BAS_DRAW_FUN {
   // HdmRXDResultData and HdmRXDDetailArea. 1; 0 when a file cannot be opened
   // or a designed value is none a line has (nothing written).
   int DesignDetourSections();
+  // The two halves of each: the design alone, in chainage order with the
+  // transition sections let in (writes nothing), ...
+  void DesignBaselineSections();
+  void DesignDetourStretches();
+  // ... and the writing of the baseline's: HdmResultData, HdmDetailArea and
+  // 横断面数量表 (false when a file cannot be written; the table is then not
+  // written either). The design run designs the baseline and every detour
+  // and checks them all before it writes any of their files.
+  bool WriteBaselineResults();
   // The six excavation-class areas of section `index`: the 挖方分类 shares
   // at its ML times its cut area. Returns the sum of the shares (fractions).
   double ApplyExcavationClasses(int index);
