@@ -159,6 +159,14 @@ CString FirstOffProfile(const CrossSectionDesigner& designer, const std::vector<
   return CString();
 }
 
+// The row of the fill/cut table that section `index` of `designer` was read
+// from (from 1). A detour's sections are not its rows one for one: a
+// section at a bridge's or a tunnel's end is doubled.
+int TableRowOf(const CrossSectionDesigner& designer, int index) {
+  const int row = designer.sections[static_cast<size_t>(index)].tableRow;
+  return row > 0 ? row : index + 1;
+}
+
 }  // namespace
 
 bool CrossSectionDesigner::SectionsOnTheirProfiles() const {
@@ -168,8 +176,8 @@ bool CrossSectionDesigner::SectionsOnTheirProfiles() const {
   CString off = FirstOffProfile(*this, all, which);
   CString text;
   if (!off.IsEmpty()) {
-    // The baseline's sections are the rows of 填挖表, in order.
-    text.Format("填挖表第%d行“加桩里程数”: %s, 没有设计高程, 横断面设计未进行!", which + 1, off.GetString());
+    text.Format("填挖表第%d行“加桩里程数”: %s, 没有设计高程, 横断面设计未进行!", TableRowOf(*this, which),
+                off.GetString());
   } else {
     // A detour designs on its own profile only in its separated stretch; the
     // rest stands on the baseline's roadbed.
@@ -184,8 +192,8 @@ bool CrossSectionDesigner::SectionsOnTheirProfiles() const {
         }
         off = FirstOffProfile(d, own, which);
         if (!off.IsEmpty())
-          text.Format("%s绕行段填挖表(绕行段%d)“加桩里程数”: %s, 没有设计高程, 横断面设计未进行!",
-                      side < 0 ? "左线" : "右线", static_cast<int>(k), off.GetString());
+          text.Format("%s绕行段填挖表(绕行段%d)第%d行“加桩里程数”: %s, 没有设计高程, 横断面设计未进行!",
+                      side < 0 ? "左线" : "右线", static_cast<int>(k), TableRowOf(d, which), off.GetString());
       }
     }
   }

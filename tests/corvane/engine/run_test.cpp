@@ -499,6 +499,38 @@ TEST_F(AutoDesignRunTest, ADetourValueNoLineHasLeavesEveryFileAndTheQuantityTabl
   d.FreeAllLines();
 }
 
+// A detour station off the detour's own profile was refused naming the
+// table and the station but no row. The row is the station's among the
+// detour's rows of its fill/cut table, not the section's place: the right
+// detour's rows are YK2+200, YK2+500, YK2+525, YK2+550 and YK2+700, and
+// the bridge YK2+500 .. YK2+550 doubles the sections at both its ends, so
+// YK2+700 is row 5 but section 7. Its profile here ends at YK2+650.
+TEST_F(AutoDesignRunTest, ADetourStationOffItsProfileIsNamedByItsRow) {
+  std::string error;
+  ASSERT_TRUE(fixtures::BuildDoubleTrackScheme(m_db, &error)) << error;
+  ASSERT_TRUE(fixtures::AddRightDetourProfile(m_db, &error)) << error;
+  ASSERT_TRUE(fixtures::ExecuteSql(m_db, "update 右线绕行段坡度表 set 变坡点里程数=2650 where 变坡点里程数>3000", &error))
+      << error;
+  CrossSectionDesigner d;
+  AutoDesignOptions options;
+  options.schemeDatabasePath = m_dbWindows.c_str();
+  options.lineKind = "双线";
+  platform::TranscriptCapture capture;
+  EXPECT_EQ(d.CmdAutoDesign(options), 0);
+  // The profile's first point lies on the break DK2+200 = YK2+200 and is
+  // named, as the break table names it there, by the baseline's chainage.
+  EXPECT_TRUE(capture.contains("右线绕行段填挖表(绕行段0)第5行“加桩里程数”: 桩号YK2+700.000不在右线绕行段坡度表的范围"
+                               "(DK2+200.000～YK2+650.000)之内, 没有设计高程, 横断面设计未进行!"))
+      << capture.text();
+  EXPECT_FALSE(capture.contains("正在自动设计横断面")) << capture.text();
+  const std::vector<CrossSectionDesigner*> right = DetourDesignersInUse(1);
+  ASSERT_EQ(right.size(), 1u);
+  ASSERT_EQ(right[0]->SectionCount(), 7);
+  EXPECT_STREQ(right[0]->sections[6].label, "YK2+700.000");
+  for (const char* name : {"ylex", "HdmResultData", "HdmRXDResultData"}) EXPECT_FALSE(Exists(name)) << name;
+  d.FreeAllLines();
+}
+
 // With the drawing asked for, the sections drawn before (layer Hdm) are
 // erased once the scheme has been read, never after an import that failed;
 // then the new design is drawn on layer Hdm.
