@@ -1099,10 +1099,13 @@ class CrossSectionDesigner : public BAS_DRAW_FUN {
   // designers') the stations their result records do not hold: the label,
   // prefix and chainage, shoulder design elevation, separation width and
   // section information of the fill/cut row at each section's mileage
-  // (填挖表, and lineName + 绕行段填挖表 for the detours). A section without
-  // such a row keeps the label made from its mileage and takes its ground
+  // (填挖表, and lineName + 绕行段填挖表 for the detours), when that row still
+  // holds the values the section was designed with (its centre fill height,
+  // line spacings and widenings, and the baseline's ground elevation, to
+  // 0.001). A section without such a row, or whose row has changed since the
+  // design, keeps the label made from its mileage and takes its ground
   // elevation plus its centre fill height as its shoulder design elevation;
-  // the command line says how many there are.
+  // the command line says how many there are and names the changed rows.
   void RestoreSectionStations();
   // The last design of the current scheme read back into this (baseline)
   // designer and the detour designers, as a session that has not designed it
