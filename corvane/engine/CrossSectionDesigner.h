@@ -465,6 +465,7 @@ class CrossSectionDesigner : public BAS_DRAW_FUN {
   // The same for the rows of detour section `detourNumber` of a detour table,
   // by ID (for 左线绕行段横断面岩层线表 / 右线绕行段横断面岩层线表 with the flag
   // set, the section's layer-0 left rows).
+  // Both set lastTableWithoutRows (below) to tell what their result meant.
   int OpenDetourTable(CString tableName, int detourNumber, bool firstLayerLeftOnly);
   // Closes the record set and, unless a command's transaction holds it, the
   // connection.
@@ -665,9 +666,15 @@ class CrossSectionDesigner : public BAS_DRAW_FUN {
   // set, interpolates the detour's ground lines. Another source, or an
   // interval not above 0 for source 2, is refused with a message; nothing is
   // written when the stations cannot be listed. 1 when the table (and the
-  // ground lines asked for) were written; 0 otherwise.
+  // ground lines asked for) were written; kDetourWithoutStations (below) when
+  // the source table has no station of the detour; 0 otherwise.
   int ComputeDetourFillCutTables(int interpolateGroundLines, int stationSource, double interval, CString lineName,
                                  int detourNumber, CrossSectionDesigner* detourDesigner);
+  // What ComputeDetourFillCutTables gives, instead of 1 or 0, for a detour
+  // section of which the source table (sources 0 and 1) holds no row, or
+  // which is not there at all: nothing was entered for it, so nothing is
+  // computed or written for it, which the command line says; no failure.
+  static constexpr int kDetourWithoutStations = 2;
   // One fill/cut row at mileage ML of this designer's line: design elevation,
   // grade, vertical-curve ordinate, fill height against row.groundElevation
   // (brought to the design precision), roadbed type (started from
@@ -843,6 +850,12 @@ class CrossSectionDesigner : public BAS_DRAW_FUN {
   // (CommandTransaction): the openers then use it as it is and nothing of
   // this designer closes it.
   bool connectionHeld = false;
+  // Set by the openers (OpenSchemeTable, OpenDetourTable): true when their
+  // last 0 meant that nothing was entered (the table holds none of the rows
+  // asked for, or is not in the database at all); false after a 1, or when
+  // the database could not be asked (no connection, a query that failed on
+  // a table that is there).
+  bool lastTableWithoutRows = false;
   CAdoConnection connection;
   CString sqlText;
   CString spareText2;
