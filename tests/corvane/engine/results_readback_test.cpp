@@ -61,17 +61,24 @@ class ResultsReadBackTest : public import_test::SchemeImportTest {
   // HDMDES with the 3D data, then, as a new session of the module holds
   // nothing of it, the design read back and saved.
   void DesignThenReadBackAndSave() {
-    {
-      CrossSectionDesigner design;
-      AutoDesignOptions options;
-      options.schemeDatabasePath = m_dbWindows.c_str();
-      options.lineKind = "双线";
-      options.threeD = 1;
-      platform::TranscriptCapture quiet;
-      ASSERT_EQ(design.CmdAutoDesign(options), 1) << quiet.text();
-      design.FreeAllLines();
-    }
+    ASSERT_NO_FATAL_FAILURE(Design());
+    ASSERT_NO_FATAL_FAILURE(ReadBackAndSave());
+  }
+  // The two halves: the design (the files it wrote that the tests compare
+  // kept in m_designed), and the read-back and save (what they said kept in
+  // m_readBack).
+  void Design() {
+    CrossSectionDesigner design;
+    AutoDesignOptions options;
+    options.schemeDatabasePath = m_dbWindows.c_str();
+    options.lineKind = "双线";
+    options.threeD = 1;
+    platform::TranscriptCapture quiet;
+    ASSERT_EQ(design.CmdAutoDesign(options), 1) << quiet.text();
+    design.FreeAllLines();
     for (const char* name : {"HdmRXDResultData", "Zx3d", "Yx3d"}) m_designed[name] = File(name);
+  }
+  void ReadBackAndSave() {
     import_test::ResetDetourDesigners();
     CrossSectionDesigner back;
     platform::TranscriptCapture quiet;
@@ -138,18 +145,7 @@ TEST_F(ResultsReadBackTest, ASaveAfterReadingBackKeepsTheShoulderDesignElevation
 // now: design 100 + 1 + 100 x 5 ‰ = 101.50 over ground 100.10, fill 1.40
 // where the design had 1.50.
 TEST_F(ResultsReadBackTest, AFillCutTableComputedAgainAfterTheDesignIsNotTakenForIt) {
-  {
-    CrossSectionDesigner design;
-    AutoDesignOptions options;
-    options.schemeDatabasePath = m_dbWindows.c_str();
-    options.lineKind = "双线";
-    options.threeD = 1;
-    platform::TranscriptCapture quiet;
-    ASSERT_EQ(design.CmdAutoDesign(options), 1) << quiet.text();
-    design.FreeAllLines();
-  }
-  for (const char* name : {"Zx3d", "Yx3d"}) m_designed[name] = File(name);
-
+  ASSERT_NO_FATAL_FAILURE(Design());
   std::string error;
   ASSERT_TRUE(fixtures::ExecuteSql(m_db, "update 坡度表 set 设计高程=设计高程+1", &error)) << error;
   fixtures::TechParamsData tech = TechParams();
@@ -169,17 +165,14 @@ TEST_F(ResultsReadBackTest, AFillCutTableComputedAgainAfterTheDesignIsNotTakenFo
   ASSERT_NEAR(std::atof(row[0][0].c_str()), 101.5, 1e-9);
   ASSERT_NEAR(std::atof(row[0][1].c_str()), 1.4, 1e-9);
 
-  import_test::ResetDetourDesigners();
-  CrossSectionDesigner back;
-  platform::TranscriptCapture transcript;
-  ASSERT_EQ(back.ReadLastDesign(), 1) << transcript.text();
-  ASSERT_EQ(back.SaveDesignResults(), 1) << transcript.text();
-  back.FreeAllLines();
-  EXPECT_TRUE(transcript.contains("填挖表第1行(DK0+100.000)“中心填挖高度”现为1.400, 设计时为1.500")) << transcript.text();
-  EXPECT_TRUE(transcript.contains("填挖表在横断面设计之后已改变: 有6个断面的行与设计时不同, 其桩号取自里程, "
-                                  "路肩设计高程取地面高程加中心填挖高度; 请重新设计横断面"))
-      << transcript.text();
-  EXPECT_TRUE(transcript.contains("左线绕行段填挖表在横断面设计之后已改变")) << transcript.text();
+  ASSERT_NO_FATAL_FAILURE(ReadBackAndSave());
+  const std::string& said = m_readBack;
+  EXPECT_NE(said.find("填挖表第1行(DK0+100.000)“中心填挖高度”现为1.400, 设计时为1.500"), std::string::npos) << said;
+  EXPECT_NE(said.find("填挖表在横断面设计之后已改变: 有6个断面的行与设计时不同, 其桩号取自里程, "
+                      "路肩设计高程取地面高程加中心填挖高度; 请重新设计横断面"),
+            std::string::npos)
+      << said;
+  EXPECT_NE(said.find("左线绕行段填挖表在横断面设计之后已改变"), std::string::npos) << said;
   // The saved Zx3d is the design's: DK0+100 at 100.1 + 1.5, not at 101.5.
   const std::vector<std::string> saved = LinesOf(File("Zx3d"));
   ASSERT_GE(saved.size(), 2u);

@@ -220,15 +220,22 @@ class AutoDesignRunTest : public import_test::SchemeImportTest {
     }
   }
 
+  // Builds the double-track scheme with the right detour's own profile; the
+  // options design it as `lineKind`.
+  AutoDesignOptions DoubleTrackScheme(const char* lineKind) {
+    std::string error;
+    EXPECT_TRUE(fixtures::BuildDoubleTrackScheme(m_db, &error)) << error;
+    EXPECT_TRUE(fixtures::AddRightDetourProfile(m_db, &error)) << error;
+    AutoDesignOptions options;
+    options.schemeDatabasePath = m_dbWindows.c_str();
+    options.lineKind = lineKind;
+    return options;
+  }
+
   // Builds the double-track scheme and designs it into `d` as a reserved
   // second line, designed by `choice` (1 as a single, 2 as a double line).
   void RunReservedSecondLine(CrossSectionDesigner& d, int choice) {
-    std::string error;
-    ASSERT_TRUE(fixtures::BuildDoubleTrackScheme(m_db, &error)) << error;
-    ASSERT_TRUE(fixtures::AddRightDetourProfile(m_db, &error)) << error;
-    AutoDesignOptions options;
-    options.schemeDatabasePath = m_dbWindows.c_str();
-    options.lineKind = "预留二线";
+    AutoDesignOptions options = DoubleTrackScheme("预留二线");
     options.reservedLineFlag = 1;
     options.reservedLineChoice = choice;
     ASSERT_EQ(d.CmdAutoDesign(options), 1);
@@ -453,12 +460,8 @@ TEST_F(AutoDesignRunTest, InputsThatCannotBeDesignedFromStopTheRunBeforeAnything
 // detour's own 左用地加宽 (its left side, which only its own sections take)
 // gives a land take of 1e300 m, which no line has.
 TEST_F(AutoDesignRunTest, ADetourValueNoLineHasLeavesEveryFileAndTheQuantityTableOfTheLastDesign) {
+  const AutoDesignOptions options = DoubleTrackScheme("双线");
   std::string error;
-  ASSERT_TRUE(fixtures::BuildDoubleTrackScheme(m_db, &error)) << error;
-  ASSERT_TRUE(fixtures::AddRightDetourProfile(m_db, &error)) << error;
-  AutoDesignOptions options;
-  options.schemeDatabasePath = m_dbWindows.c_str();
-  options.lineKind = "双线";
   {
     CrossSectionDesigner first;
     platform::TranscriptCapture quiet;
@@ -506,15 +509,11 @@ TEST_F(AutoDesignRunTest, ADetourValueNoLineHasLeavesEveryFileAndTheQuantityTabl
 // the bridge YK2+500 .. YK2+550 doubles the sections at both its ends, so
 // YK2+700 is row 5 but section 7. Its profile here ends at YK2+650.
 TEST_F(AutoDesignRunTest, ADetourStationOffItsProfileIsNamedByItsRow) {
+  const AutoDesignOptions options = DoubleTrackScheme("双线");
   std::string error;
-  ASSERT_TRUE(fixtures::BuildDoubleTrackScheme(m_db, &error)) << error;
-  ASSERT_TRUE(fixtures::AddRightDetourProfile(m_db, &error)) << error;
   ASSERT_TRUE(fixtures::ExecuteSql(m_db, "update 右线绕行段坡度表 set 变坡点里程数=2650 where 变坡点里程数>3000", &error))
       << error;
   CrossSectionDesigner d;
-  AutoDesignOptions options;
-  options.schemeDatabasePath = m_dbWindows.c_str();
-  options.lineKind = "双线";
   platform::TranscriptCapture capture;
   EXPECT_EQ(d.CmdAutoDesign(options), 0);
   // The profile's first point lies on the break DK2+200 = YK2+200 and is
