@@ -272,7 +272,9 @@ int BuildFillCutRows(CrossSectionDesigner& runner, CrossSectionDesigner& line, c
     const CString& table = measured ? job.measuredTable : job.fillCutTable;
     const int opened = job.detourNumber >= 0 ? runner.OpenDetourTable(table, job.detourNumber, measured)
                                              : runner.OpenSchemeTable(table, measured);
-    if (!opened) return 0;
+    // A detour for which nothing was entered yet is no failure; the
+    // baseline's table must have its stations.
+    if (!opened) return job.detourNumber >= 0 && runner.lastTableWithoutRows ? kNoStationRows : 0;
     acedSetStatusBarProgressMeter(job.progressText.GetString(), 0, 100);
     const bool read = RowsFromTable(runner, line, job, table, rows);
     runner.CloseSchemeTable();
@@ -319,7 +321,13 @@ int CrossSectionDesigner::ComputeDetourFillCutTables(int interpolateGroundLines,
   job.lineName = lineName + "绕行段";
   job.roadbedType = 0;
   job.progressText.Format("计算%s绕行段填挖表", lineName.GetString());
-  if (!BuildFillCutRows(*this, *detourDesigner, job)) return 0;
+  const int built = BuildFillCutRows(*this, *detourDesigner, job);
+  if (built == kNoStationRows) {
+    acutPrintf("\n%s绕行段%d在%s中没有桩号, 未计算其填挖表, 其填挖表和地面线表保持原有的记录", lineName.GetString(),
+               detourNumber, (stationSource == kStationsMeasured ? job.measuredTable : job.fillCutTable).GetString());
+    return kDetourWithoutStations;
+  }
+  if (built != 1) return 0;
 
   const int written = xlDataBase.WriteDetourFillCutTable(schemeDatabasePath, job.fillCutTable, detourNumber);
   acedSetStatusBarProgressMeterPos(100);

@@ -59,6 +59,7 @@ bool SectionsFromFillCutRows(CAdoRecordSet& recordSet, const CString& tableName,
   while (filled < rows && !recordSet.IsEOF() && !numbers.Refused()) {
     numbers.SetRow(filled + 1);
     FillFromRow(recordSet, numbers, target.sections[static_cast<size_t>(filled)], breakCount, breaks);
+    target.sections[static_cast<size_t>(filled)].tableRow = filled + 1;
     ++filled;
     if (!recordSet.MoveNext()) break;
   }
@@ -199,6 +200,7 @@ int CrossSectionDesigner::ReadFillCutStations(CString tableName, int detourNumbe
     while (filled < rows && !recordSet.IsEOF() && !numbers.Refused()) {
       numbers.SetRow(filled + 1);
       FillFromRow(recordSet, numbers, stations[static_cast<size_t>(filled)], breakCount, breaks);
+      stations[static_cast<size_t>(filled)].tableRow = filled + 1;
       ++filled;
       if (!recordSet.MoveNext()) break;
     }

@@ -11,6 +11,7 @@
 #include "SectionTables.h"
 #include "arx/edoutput.h"
 #include "mfc/app.h"
+#include "project/TableList.h"
 
 namespace {
 
@@ -18,17 +19,27 @@ const char kConnectPrefix[] = "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=";
 
 // Runs `sql` on the open connection: 1 when the record set is open on at least
 // one row; otherwise 0, with the record set and (unless `held`) the
-// connection closed.
+// connection closed. `withoutRows` tells a 0 that means nothing was entered
+// (the query found no row, or the table is not in the database at all) from
+// one that means the database could not be asked.
 int OpenTableQuery(CAdoConnection& connection, CAdoRecordSet& recordSet, const CString& sql,
-                   const CString& tableName, bool held) {
+                   const CString& tableName, bool held, bool& withoutRows) {
+  withoutRows = false;
   if (!connection.IsOpen()) {
     acedAlert("数据库没有打开或已经关闭!");
     return 0;
   }
   recordSet.SetAdoConnection(&connection);
-  if (recordSet.Open(sql, adCmdText, adOpenDynamic, adLockOptimistic) == 1) return 1;
+  const int opened = recordSet.Open(sql, adCmdText, adOpenDynamic, adLockOptimistic);
+  if (opened == 1) return 1;
   acutPrintf("没有%s记录\n", tableName.GetString());
   recordSet.Close();
+  if (opened == 0) {
+    withoutRows = true;
+  } else {
+    CStringArray names;
+    withoutRows = ListTableNames(connection, names) == 1 && !HasTableName(names, tableName.GetString());
+  }
   if (!held) connection.Close();
   return 0;
 }
@@ -52,6 +63,7 @@ void CrossSectionDesigner::CloseSchemeTable() {
 }
 
 int CrossSectionDesigner::OpenSchemeTable(CString tableName, bool firstLayerLeftOnly) {
+  lastTableWithoutRows = false;
   recordSet.Close();
   if (!ConnectScheme(connection, connectionHeld, schemeDatabasePath, false)) {
     AfxMessageBox("连接数据库失败!");
@@ -61,10 +73,11 @@ int CrossSectionDesigner::OpenSchemeTable(CString tableName, bool firstLayerLeft
     sqlText.Format("select * from %s where 层号=%d and 左或右='左' order by ID", tableName.GetString(), 0);
   else
     sqlText = "select * from " + tableName;
-  return OpenTableQuery(connection, recordSet, sqlText, tableName, connectionHeld);
+  return OpenTableQuery(connection, recordSet, sqlText, tableName, connectionHeld, lastTableWithoutRows);
 }
 
 int CrossSectionDesigner::OpenDetourTable(CString tableName, int detourNumber, bool firstLayerLeftOnly) {
+  lastTableWithoutRows = false;
   recordSet.Close();
   if (!ConnectScheme(connection, connectionHeld, schemeDatabasePath, true)) {
     AfxMessageBox("连接数据库失败2!");
@@ -75,7 +88,7 @@ int CrossSectionDesigner::OpenDetourTable(CString tableName, int detourNumber, b
                    tableName.GetString(), detourNumber, 0);
   else
     sqlText.Format("select * from %s where 绕行段编号=%d order by ID", tableName.GetString(), detourNumber);
-  return OpenTableQuery(connection, recordSet, sqlText, tableName, connectionHeld);
+  return OpenTableQuery(connection, recordSet, sqlText, tableName, connectionHeld, lastTableWithoutRows);
 }
 
 // ---- Reading the rock layers -----------------------------------------------------------

@@ -465,6 +465,7 @@ class CrossSectionDesigner : public BAS_DRAW_FUN {
   // The same for the rows of detour section `detourNumber` of a detour table,
   // by ID (for 左线绕行段横断面岩层线表 / 右线绕行段横断面岩层线表 with the flag
   // set, the section's layer-0 left rows).
+  // Both set lastTableWithoutRows (below) to tell what their result meant.
   int OpenDetourTable(CString tableName, int detourNumber, bool firstLayerLeftOnly);
   // Closes the record set and, unless a command's transaction holds it, the
   // connection.
@@ -665,9 +666,15 @@ class CrossSectionDesigner : public BAS_DRAW_FUN {
   // set, interpolates the detour's ground lines. Another source, or an
   // interval not above 0 for source 2, is refused with a message; nothing is
   // written when the stations cannot be listed. 1 when the table (and the
-  // ground lines asked for) were written; 0 otherwise.
+  // ground lines asked for) were written; kDetourWithoutStations (below) when
+  // the source table has no station of the detour; 0 otherwise.
   int ComputeDetourFillCutTables(int interpolateGroundLines, int stationSource, double interval, CString lineName,
                                  int detourNumber, CrossSectionDesigner* detourDesigner);
+  // What ComputeDetourFillCutTables gives, instead of 1 or 0, for a detour
+  // section of which the source table (sources 0 and 1) holds no row, or
+  // which is not there at all: nothing was entered for it, so nothing is
+  // computed or written for it, which the command line says; no failure.
+  static constexpr int kDetourWithoutStations = 2;
   // One fill/cut row at mileage ML of this designer's line: design elevation,
   // grade, vertical-curve ordinate, fill height against row.groundElevation
   // (brought to the design precision), roadbed type (started from
@@ -843,6 +850,12 @@ class CrossSectionDesigner : public BAS_DRAW_FUN {
   // (CommandTransaction): the openers then use it as it is and nothing of
   // this designer closes it.
   bool connectionHeld = false;
+  // Set by the openers (OpenSchemeTable, OpenDetourTable): true when their
+  // last 0 meant that nothing was entered (the table holds none of the rows
+  // asked for, or is not in the database at all); false after a 1, or when
+  // the database could not be asked (no connection, a query that failed on
+  // a table that is there).
+  bool lastTableWithoutRows = false;
   CAdoConnection connection;
   CString sqlText;
   CString spareText2;
@@ -1005,9 +1018,18 @@ class CrossSectionDesigner : public BAS_DRAW_FUN {
   // (DrawAllSections with `drawingFlag`: 1 custom entities with reactors, 0
   // plain entities) and the section browser is opened anew.
   int CmdAutoDesign(const AutoDesignOptions& options, int drawingFlag = 1);
-  // Takes the options and imports the scheme; writes ylex once the import
-  // has succeeded. False when the project or the scheme cannot be read.
+  // Takes the options and imports the scheme. False when the project or the
+  // scheme cannot be read. (ylex is written with the result files, once the
+  // design is known to be stored: WriteLineKindFile.)
   bool ImportDesignData(const AutoDesignOptions& options);
+  // Writes the line kind to ylex. False, with an alert, when it cannot be
+  // written.
+  bool WriteLineKindFile() const;
+  // Whether every file the design run writes (ylex, HdmResultData,
+  // HdmDetailArea, ZdkData, PMZTT and, for a double line, their detour
+  // forms) can be written, found without changing any; otherwise the alert
+  // its writer would give, and false.
+  bool DesignResultFilesWritable(bool doubleLine) const;
   // Whether every section to be designed lies on the profile that gives its
   // design elevation: the baseline's sections on the baseline's, a detour's
   // sections of its separated stretch on the detour's own. Otherwise a
@@ -1023,6 +1045,15 @@ class CrossSectionDesigner : public BAS_DRAW_FUN {
   // HdmRXDResultData and HdmRXDDetailArea. 1; 0 when a file cannot be opened
   // or a designed value is none a line has (nothing written).
   int DesignDetourSections();
+  // The two halves of each: the design alone, in chainage order with the
+  // transition sections let in (writes nothing), ...
+  void DesignBaselineSections();
+  void DesignDetourStretches();
+  // ... and the writing of the baseline's: HdmResultData, HdmDetailArea and
+  // 横断面数量表 (false when a file cannot be written; the table is then not
+  // written either). The design run designs the baseline and every detour
+  // and checks them all before it writes any of their files.
+  bool WriteBaselineResults();
   // The six excavation-class areas of section `index`: the 挖方分类 shares
   // at its ML times its cut area. Returns the sum of the shares (fractions).
   double ApplyExcavationClasses(int index);
@@ -1081,10 +1112,13 @@ class CrossSectionDesigner : public BAS_DRAW_FUN {
   // designers') the stations their result records do not hold: the label,
   // prefix and chainage, shoulder design elevation, separation width and
   // section information of the fill/cut row at each section's mileage
-  // (填挖表, and lineName + 绕行段填挖表 for the detours). A section without
-  // such a row keeps the label made from its mileage and takes its ground
+  // (填挖表, and lineName + 绕行段填挖表 for the detours), when that row still
+  // holds the values the section was designed with (its centre fill height,
+  // line spacings and widenings, and the baseline's ground elevation, to
+  // 0.001). A section without such a row, or whose row has changed since the
+  // design, keeps the label made from its mileage and takes its ground
   // elevation plus its centre fill height as its shoulder design elevation;
-  // the command line says how many there are.
+  // the command line says how many there are and names the changed rows.
   void RestoreSectionStations();
   // The last design of the current scheme read back into this (baseline)
   // designer and the detour designers, as a session that has not designed it

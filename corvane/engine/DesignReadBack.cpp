@@ -3,7 +3,9 @@
 // holds a section's mileage but not the station it was designed at: its
 // chainage label, prefix and number, and the shoulder design elevation and
 // separation width of its fill/cut row. They come again from the row of the
-// line's fill/cut table at the section's mileage; the detours' stretches come
+// line's fill/cut table at the section's mileage, when that row still holds
+// what the section was designed from (the table may have been computed again
+// since); the detours' stretches come
 // from the head lines of HdmRXDResultData, as they were designed (the
 // separation widths that found them are not in the files). So the files that
 // SAVEFILE writes from a design read back are those the design run wrote.
@@ -15,6 +17,7 @@
 
 #include "CrossSectionDesigner.h"
 #include "DesignerGlobals.h"
+#include "RepeatedMessages.h"
 #include "ResultFileAccess.h"
 #include "SectionReactorLists.h"
 #include "arx/edoutput.h"
@@ -37,22 +40,76 @@ const SectionRecord* RowAt(const std::vector<const SectionRecord*>& rows, double
   return best;
 }
 
-// Gives every section of `d` the station of its row among `stations`. A
-// section without one keeps the label made from its mileage and takes as its
-// shoulder design elevation the design elevation its record gives (ground
-// elevation plus centre fill height); their count is returned, the first of
-// them in `first`.
-int TakeStations(CrossSectionDesigner& d, const std::vector<SectionRecord>& stations, std::string& first) {
+// The values of a result record that came from the section's fill/cut row
+// are stored to 0.001: a row whose values differ by more is not the row the
+// section was designed from.
+constexpr double kStoredAgreement = 0.001 + 1e-9;
+
+// The first value that section `r` (as read back) took from its fill/cut row
+// and that `row` now gives otherwise: "" when the row is the one it was
+// designed from, else the column with both values. The ground elevation is
+// compared only where the design took it from the row (`groundFromRow`: the
+// baseline; a detour's section takes it from its ground-line table).
+CString RowDisagreement(const SectionRecord& r, const SectionRecord& row, bool groundFromRow) {
+  struct Column {
+    const char* name;
+    double SectionRecord::*value;
+  };
+  static const Column kColumns[] = {
+      {"中心填挖高度", &SectionRecord::centreFillHeight}, {"地面高程", &SectionRecord::groundElevation},
+      {"左线间距", &SectionRecord::leftLineOffset},       {"右线间距", &SectionRecord::rightLineOffset},
+      {"曲线加宽", &SectionRecord::curveWidening},        {"右曲线加宽", &SectionRecord::rightCurveWidening},
+  };
+  CString text;
+  for (const Column& c : kColumns) {
+    if (!groundFromRow && c.value == &SectionRecord::groundElevation) continue;
+    const double designed = r.*c.value;
+    const double now = row.*c.value;
+    if (std::fabs(designed - now) <= kStoredAgreement) continue;
+    text.Format("“%s”现为%0.3lf, 设计时为%0.3lf", c.name, now, designed);
+    break;
+  }
+  return text;
+}
+
+// What the read-back of one line's stations found.
+struct StationsTaken {
+  int missing = 0;  // sections without a row at their mileage
+  std::string firstMissing;
+  int changed = 0;  // sections whose row is no longer the one they were designed from
+};
+
+// Gives every section of `d` the station of its row of `table` among
+// `stations`, when that row is the one the section was designed from. A
+// section without one, or whose row now holds other values (the table was
+// computed again since the design: CALTWB after a change of 坡度表, say),
+// keeps the label made from its mileage and takes as its shoulder design
+// elevation the design elevation its record gives (ground elevation plus
+// centre fill height). Each changed row is named on the command line (the
+// first few).
+StationsTaken TakeStations(CrossSectionDesigner& d, const std::vector<SectionRecord>& stations, const CString& table,
+                           bool groundFromRow) {
   std::vector<const SectionRecord*> rows;
   rows.reserve(stations.size());
   for (const SectionRecord& s : stations) rows.push_back(&s);
   std::stable_sort(rows.begin(), rows.end(),
                    [](const SectionRecord* a, const SectionRecord* b) { return a->mileage < b->mileage; });
-  int missing = 0;
+  StationsTaken taken;
+  CString summary;
+  summary.Format("%s有%%d个断面的行与设计时不同", table.GetString());
+  RepeatedMessages changed(summary.GetString());
   for (SectionRecord& r : d.sections) {
     const SectionRecord* row = RowAt(rows, r.mileage);
-    if (row == nullptr) {
-      if (missing++ == 0) first = r.label;
+    CString disagreement;
+    if (row != nullptr) disagreement = RowDisagreement(r, *row, groundFromRow);
+    if (row == nullptr || !disagreement.IsEmpty()) {
+      if (row == nullptr && taken.missing++ == 0) taken.firstMissing = r.label;
+      if (row != nullptr) {
+        ++taken.changed;
+        CString text;
+        text.Format("%s第%d行(%s)%s", table.GetString(), row->tableRow, row->label, disagreement.GetString());
+        changed.Add(text);
+      }
       r.shoulderDesignElevation = r.groundElevation + r.centreFillHeight;
       continue;
     }
@@ -62,14 +119,19 @@ int TakeStations(CrossSectionDesigner& d, const std::vector<SectionRecord>& stat
     r.shoulderDesignElevation = row->shoulderDesignElevation;
     r.separationWidth = row->separationWidth;
     r.sectionInfo = row->sectionInfo;
+    r.tableRow = row->tableRow;
   }
-  return missing;
+  return taken;
 }
 
-void ReportMissing(const CString& table, int missing, const std::string& first) {
-  if (missing == 0) return;
-  acutPrintf("\n%s中没有%d个断面的桩号(如%s), 其路肩设计高程取地面高程加中心填挖高度", table.GetString(), missing,
-             first.c_str());
+void Report(const CString& table, const StationsTaken& taken) {
+  if (taken.missing > 0)
+    acutPrintf("\n%s中没有%d个断面的桩号(如%s), 其路肩设计高程取地面高程加中心填挖高度", table.GetString(),
+               taken.missing, taken.firstMissing.c_str());
+  if (taken.changed > 0)
+    acutPrintf("\n%s在横断面设计之后已改变: 有%d个断面的行与设计时不同, 其桩号取自里程, 路肩设计高程取地面高程加"
+               "中心填挖高度; 请重新设计横断面",
+               table.GetString(), taken.changed);
 }
 
 }  // namespace
@@ -81,9 +143,8 @@ void CrossSectionDesigner::RestoreSectionStations() {
   for (CrossSectionDesigner* detour : DetourDesignersInUse()) detour->RestoreSectionLabels();
 
   std::vector<SectionRecord> stations;
-  std::string first;
   ReadFillCutStations("填挖表", -1, breakCount, breaks, stations);
-  ReportMissing("填挖表", TakeStations(*this, stations, first), first);
+  Report("填挖表", TakeStations(*this, stations, "填挖表", true));
   for (int side : {-1, 1}) {
     const CString table = CString(side < 0 ? "左线" : "右线") + "绕行段填挖表";
     const std::vector<CrossSectionDesigner*> detours = DetourDesignersInUse(side);
@@ -93,7 +154,7 @@ void CrossSectionDesigner::RestoreSectionStations() {
       const bool own = d.baseline != nullptr;
       ReadFillCutStations(table, static_cast<int>(i), own ? d.baseline->breakCount : d.breakCount,
                           own ? d.baseline->breaks : d.breaks, stations);
-      ReportMissing(table, TakeStations(d, stations, first), first);
+      Report(table, TakeStations(d, stations, table, false));
     }
   }
 }

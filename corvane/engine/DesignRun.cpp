@@ -55,12 +55,20 @@ int CrossSectionDesigner::CmdAutoDesign(const AutoDesignOptions& options, int dr
   // A section off its line's profile would be designed at elevation 0.
   if (!SectionsOnTheirProfiles()) return 0;
 
-  acutPrintf("正在自动设计横断面.... ");
-  if (!DesignAllSections()) return 0;
-  acutPrintf("OK!\n");
-
+  // The baseline and every detour are designed, and their values found to
+  // be a line's, before anything is written: a design refused then leaves
+  // ylex, the result files and 横断面数量表 of the last design as they were,
+  // never the baseline's new files beside the detours' old ones.
   const bool doubleLine = lineKind == "双线";
-  if (doubleLine && !DesignDetourSections()) return 0;
+  acutPrintf("正在自动设计横断面.... ");
+  if (!DesignResultFilesWritable(doubleLine)) return 0;
+  DesignBaselineSections();
+  if (doubleLine) DesignDetourStretches();
+  if (!SectionsHoldLineValues(*this, "基线")) return 0;
+  if (doubleLine && !DetourSectionsHoldLineValues()) return 0;
+  if (!WriteLineKindFile() || !WriteBaselineResults()) return 0;
+  acutPrintf("OK!\n");
+  if (doubleLine && !WriteDetourResultPair(false)) return 0;
   sectionsDesigned = 1;
 
   // The land files of the main line and, for a double line, of the detours.
@@ -125,11 +133,6 @@ bool CrossSectionDesigner::ImportDesignData(const AutoDesignOptions& options) {
   // before hear nothing of the new design, whether it is drawn or not.
   DetachSectionReactors();
   if (!ReadSchemeAlignment(schemeDatabasePath, 1, 1)) return false;
-  // Only an import that succeeded replaces the line kind of the scheme.
-  FILE* fp = OpenResultFileOrAlert("ylex", "w");
-  if (fp == nullptr) return false;
-  std::fputs(lineKind.GetString(), fp);
-  if (!CloseResultFile(fp, "ylex")) return false;
   if (options.draw) {
     // The sections drawn before give way to the new design, but only once
     // there is one to draw: a failed import leaves the drawing as it was.
@@ -156,6 +159,14 @@ CString FirstOffProfile(const CrossSectionDesigner& designer, const std::vector<
   return CString();
 }
 
+// The row of the fill/cut table that section `index` of `designer` was read
+// from (from 1). A detour's sections are not its rows one for one: a
+// section at a bridge's or a tunnel's end is doubled.
+int TableRowOf(const CrossSectionDesigner& designer, int index) {
+  const int row = designer.sections[static_cast<size_t>(index)].tableRow;
+  return row > 0 ? row : index + 1;
+}
+
 }  // namespace
 
 bool CrossSectionDesigner::SectionsOnTheirProfiles() const {
@@ -165,8 +176,8 @@ bool CrossSectionDesigner::SectionsOnTheirProfiles() const {
   CString off = FirstOffProfile(*this, all, which);
   CString text;
   if (!off.IsEmpty()) {
-    // The baseline's sections are the rows of 填挖表, in order.
-    text.Format("填挖表第%d行“加桩里程数”: %s, 没有设计高程, 横断面设计未进行!", which + 1, off.GetString());
+    text.Format("填挖表第%d行“加桩里程数”: %s, 没有设计高程, 横断面设计未进行!", TableRowOf(*this, which),
+                off.GetString());
   } else {
     // A detour designs on its own profile only in its separated stretch; the
     // rest stands on the baseline's roadbed.
@@ -181,8 +192,8 @@ bool CrossSectionDesigner::SectionsOnTheirProfiles() const {
         }
         off = FirstOffProfile(d, own, which);
         if (!off.IsEmpty())
-          text.Format("%s绕行段填挖表(绕行段%d)“加桩里程数”: %s, 没有设计高程, 横断面设计未进行!",
-                      side < 0 ? "左线" : "右线", static_cast<int>(k), off.GetString());
+          text.Format("%s绕行段填挖表(绕行段%d)第%d行“加桩里程数”: %s, 没有设计高程, 横断面设计未进行!",
+                      side < 0 ? "左线" : "右线", static_cast<int>(k), TableRowOf(d, which), off.GetString());
       }
     }
   }
@@ -195,37 +206,62 @@ bool CrossSectionDesigner::SectionsOnTheirProfiles() const {
 
 namespace {
 
-// Whether the result files `first` and `second` can be written, found
-// without changing them: each is opened for appending (a file this makes is
-// removed again). Otherwise "无法打开CRSFORM文件!".
-bool ResultFilesWritable(const char* first, const char* second) {
-  for (const char* name : {first, second}) {
-    const std::string path = platform::resolvePath(ResultFilePath(name).GetString());
-    std::error_code error;
-    const bool existed = std::filesystem::exists(path, error);
-    FILE* fp = OpenResultFile(name, "a");
-    if (fp == nullptr) {
-      acedAlert("无法打开CRSFORM文件!");
-      return false;
-    }
-    std::fclose(fp);
-    if (!existed) std::filesystem::remove(path, error);
+// Whether the result file `name` can be written, found without changing it:
+// it is opened for appending (a file this makes is removed again).
+// Otherwise the alert its writer would give.
+bool ResultFileWritable(const char* name, const char* alert) {
+  const std::string path = platform::resolvePath(ResultFilePath(name).GetString());
+  std::error_code error;
+  const bool existed = std::filesystem::exists(path, error);
+  FILE* fp = OpenResultFile(name, "a");
+  if (fp == nullptr) {
+    acedAlert(alert);
+    return false;
   }
+  std::fclose(fp);
+  if (!existed) std::filesystem::remove(path, error);
   return true;
+}
+
+// The same for the two files of a pair, with the pair's alert.
+bool ResultFilesWritable(const char* first, const char* second) {
+  return ResultFileWritable(first, "无法打开CRSFORM文件!") && ResultFileWritable(second, "无法打开CRSFORM文件!");
 }
 
 }  // namespace
 
+bool CrossSectionDesigner::DesignResultFilesWritable(bool doubleLine) const {
+  if (!ResultFilesWritable("HdmDetailArea", "HdmResultData")) return false;
+  if (doubleLine && !ResultFilesWritable("HdmRXDResultData", "HdmRXDDetailArea")) return false;
+  std::vector<const char*> others = {"ylex", "ZdkData", "PMZTT"};
+  if (doubleLine) others.insert(others.end(), {"RXDZdkData", "RXDPMZTT"});
+  for (const char* name : others) {
+    CString alert;
+    alert.Format("无法打开%s文件!", name);
+    if (!ResultFileWritable(name, alert.GetString())) return false;
+  }
+  return true;
+}
+
+bool CrossSectionDesigner::WriteLineKindFile() const {
+  FILE* fp = OpenResultFileOrAlert("ylex", "w");
+  if (fp == nullptr) return false;
+  std::fputs(lineKind.GetString(), fp);
+  return CloseResultFile(fp, "ylex");
+}
+
 int CrossSectionDesigner::DesignAllSections() {
-  acedSetStatusBarProgressMeter("横断面自动设计", 0, 100);
   // A design that cannot be stored is not begun; the files are written once
   // every section is designed and its values are known to be a line's, so a
   // design gone wrong leaves the files of the last one as they were.
-  if (!ResultFilesWritable("HdmDetailArea", "HdmResultData")) {
-    acedRestoreStatusBar();
-    return 0;
-  }
+  if (!ResultFilesWritable("HdmDetailArea", "HdmResultData")) return 0;
+  DesignBaselineSections();
+  if (!SectionsHoldLineValues(*this, "基线")) return 0;
+  return WriteBaselineResults() ? 5100 : 0;
+}
 
+void CrossSectionDesigner::DesignBaselineSections() {
+  acedSetStatusBarProgressMeter("横断面自动设计", 0, 100);
   bool warned = false;
   int insertedAt = -1;  // the transition section let in last
   // A ground elevation that is the terrain model's outside marker is no
@@ -277,13 +313,13 @@ int CrossSectionDesigner::DesignAllSections() {
     DesignSectionByRelation(i, relation, leftFlag, rightFlag, leftIndex, rightIndex);
     ApplyExcavationClasses(i);
   }
+  acedRestoreStatusBar();
+}
 
+bool CrossSectionDesigner::WriteBaselineResults() {
   FILE* area = nullptr;
   FILE* result = nullptr;
-  if (!SectionsHoldLineValues(*this, "基线") || !OpenResultFilePair("HdmDetailArea", area, "HdmResultData", result)) {
-    acedRestoreStatusBar();
-    return 0;
-  }
+  if (!OpenResultFilePair("HdmDetailArea", area, "HdmResultData", result)) return false;
   // The counts keep their fixed width, as a count rewritten after the
   // records would have it.
   platform::printToFile(area, "%10d\n", SectionCount());
@@ -294,12 +330,10 @@ int CrossSectionDesigner::DesignAllSections() {
   }
   const bool resultOk = CloseResultFile(result, "HdmResultData");
   const bool areaOk = CloseResultFile(area, "HdmDetailArea");
-  if (resultOk && areaOk) {
-    const StoredSectionsView stored(this, false);
-    SaveQuantityTable();
-  }
-  acedRestoreStatusBar();
-  return resultOk && areaOk ? 5100 : 0;
+  if (!resultOk || !areaOk) return false;
+  const StoredSectionsView stored(this, false);
+  SaveQuantityTable();
+  return true;
 }
 
 void CrossSectionDesigner::DesignSectionByRelation(int index, int relation, int leftFlag, int rightFlag,
@@ -330,6 +364,13 @@ void CrossSectionDesigner::DesignSectionByRelation(int index, int relation, int 
 // ---- The detour sections ---------------------------------------------------------------------------------
 
 int CrossSectionDesigner::DesignDetourSections() {
+  if (!ResultFilesWritable("HdmRXDResultData", "HdmRXDDetailArea")) return 0;
+  DesignDetourStretches();
+  if (!DetourSectionsHoldLineValues()) return 0;
+  return WriteDetourResultPair(false);
+}
+
+void CrossSectionDesigner::DesignDetourStretches() {
   for (CrossSectionDesigner* d : DetourDesignersInUse()) {
     // The separated stretch on the detour's own line: the rest of the
     // detour stands on the baseline's roadbed and is designed with it.
@@ -342,6 +383,4 @@ int CrossSectionDesigner::DesignDetourSections() {
       d->ApplyExcavationClasses(k);
     }
   }
-  if (!DetourSectionsHoldLineValues()) return 0;
-  return WriteDetourResultPair(false);
 }

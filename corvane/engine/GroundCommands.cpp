@@ -165,6 +165,7 @@ int CrossSectionDesigner::CmdFillCutTables(const FillCutCommandOptions& options)
   // with its ground lines and each detour's tables are stored together or
   // not at all.
   int done = 0;
+  CString skipped;  // the detours without stations, "左线绕行段0、右线绕行段1"
   {
     CommandTransaction transaction(*this);
     if (transaction.Begun()) {
@@ -176,7 +177,7 @@ int CrossSectionDesigner::CmdFillCutTables(const FillCutCommandOptions& options)
       job.roadbedType = lineKind == "单线" ? 0 : -1;
       job.lineSpacings = sideLines;
       job.progressText = "计算基线填挖表";
-      done = BuildFillCutRows(*this, *this, job);
+      done = BuildFillCutRows(*this, *this, job) == 1;
       acedSetStatusBarProgressMeterPos(100);
       acedRestoreStatusBar();
       if (done) done = xlDataBase.WriteTable(path, "填挖表");
@@ -186,14 +187,19 @@ int CrossSectionDesigner::CmdFillCutTables(const FillCutCommandOptions& options)
         for (size_t i = 0; i < detours.size() && done; ++i) {
           transaction.Join(*detours[i]);
           const char* lineName = side < 0 ? "左线" : "右线";
-          done = ComputeDetourFillCutTables(options.interpolateGroundLines, options.stationSource, options.interval,
-                                            lineName, static_cast<int>(i), detours[i]);
-          if (!done) {
-            CString text;
-            text.Format("%s绕行段%d的填挖表计算失败, 填挖表及地面线表都保持原有的记录!", lineName,
-                        static_cast<int>(i));
-            AfxMessageBox(text);
+          const int computed = ComputeDetourFillCutTables(options.interpolateGroundLines, options.stationSource,
+                                                          options.interval, lineName, static_cast<int>(i), detours[i]);
+          CString detour;
+          detour.Format("%s绕行段%d", lineName, static_cast<int>(i));
+          // A detour without stations (nothing entered for it yet) is left
+          // as it is and the others are stored; a detour whose computation
+          // or write failed stores nothing at all.
+          if (computed == kDetourWithoutStations) {
+            skipped += (skipped.IsEmpty() ? "" : "、") + detour;
+            continue;
           }
+          done = computed == 1;
+          if (!done) AfxMessageBox(detour + "的填挖表计算失败, 填挖表及地面线表都保持原有的记录!");
         }
       }
       if (done) done = transaction.Commit();
@@ -201,7 +207,10 @@ int CrossSectionDesigner::CmdFillCutTables(const FillCutCommandOptions& options)
   }
   FreeAllLines();
   if (!done) return 0;
-  AfxMessageBox("填挖表计算完毕");
+  if (skipped.IsEmpty())
+    AfxMessageBox("填挖表计算完毕");
+  else
+    AfxMessageBox("填挖表计算完毕, 但" + skipped + "没有桩号, 其填挖表未计算!");
   return 1;
 }
 

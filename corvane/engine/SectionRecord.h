@@ -106,6 +106,10 @@ struct SectionRecord {
   char prefix[kChainPrefixSize] = {};  // 加桩里程冠号 (at most 7 GBK bytes)
   double chainage = 0.0;               // 加桩里程数
   int sectionInfo = 0;                 // 断面信息
+  // Its row among the rows the fill/cut table gave its line (from 1): a
+  // section doubled at a structure, or let in as a transition, keeps the
+  // row of the one it copies. 0 for a section not read from a table.
+  int tableRow = 0;
   // ---- end of the section-table additions
 
   double designElevation = 0.0;        // centre design elevation of the design

@@ -159,13 +159,55 @@ TEST_F(DetourFillCut, BadSourceOrIntervalIsRefused) {
   }
 }
 
-// A detour section without rows in the source table writes nothing.
+// A detour section without rows in the source table writes nothing. When
+// nothing was entered for it (the table holds no row of it, or is not in the
+// database), that is said naming the detour and the table, and is no
+// failure; a table that is there but cannot be asked (here without its
+// 绕行段编号 column) is one.
 TEST_F(DetourFillCut, SectionWithoutStationsWritesNothing) {
-  platform::TranscriptCapture transcript;
-  EXPECT_EQ(command.ComputeDetourFillCutTables(1, kStationsMeasured, 0.0, "右线", 0, DetourDesigner(1, 0)), 0);
-  EXPECT_TRUE(transcript.contains("没有右线绕行段横断面岩层线表记录"));
-  std::string error;
-  EXPECT_EQ(fixtures::QueryRows(m_db, "select ID from 右线绕行段填挖表", &error).size(), 5u);
+  struct Case {
+    const char* name;
+    const char* setup;  // SQL run first; none when empty
+    int source;
+    const char* line;
+    int detour;
+    int result;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"no rock-layer table", "", kStationsMeasured, "右线", 0, CrossSectionDesigner::kDetourWithoutStations,
+       "右线绕行段0在右线绕行段横断面岩层线表中没有桩号, 未计算其填挖表, 其填挖表和地面线表保持原有的记录"},
+      {"no row of the detour", "", kStationsExisting, "左线", 1, CrossSectionDesigner::kDetourWithoutStations,
+       "左线绕行段1在左线绕行段填挖表中没有桩号, 未计算其填挖表, 其填挖表和地面线表保持原有的记录"},
+      {"a table that cannot be asked",
+       "create table 右线绕行段横断面岩层线表(ID INTEGER IDENTITY, 中桩里程数 DOUBLE PRECISION)", kStationsMeasured,
+       "右线", 0, 0, "没有右线绕行段横断面岩层线表记录"},
+  };
+  auto stored = [this] {
+    std::string error;
+    auto rows = fixtures::QueryRows(m_db, "select * from 左线绕行段填挖表 order by ID", &error);
+    const auto right = fixtures::QueryRows(m_db, "select * from 右线绕行段填挖表 order by ID", &error);
+    EXPECT_EQ(error, "");
+    rows.insert(rows.end(), right.begin(), right.end());
+    return rows;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.setup[0] != '\0') {
+      std::string error;
+      ASSERT_TRUE(fixtures::ExecuteSql(m_db, c.setup, &error)) << error;
+    }
+    const auto before = stored();
+    ASSERT_EQ(before.size(), 14u);
+    CrossSectionDesigner* designer = std::string(c.line) == "右线" ? DetourDesigner(1, 0) : detour;
+    platform::TranscriptCapture transcript;
+    EXPECT_EQ(command.ComputeDetourFillCutTables(1, c.source, 0.0, c.line, c.detour, designer), c.result);
+    EXPECT_TRUE(transcript.contains(c.message)) << transcript.text();
+    if (c.result == 0) {
+      EXPECT_FALSE(transcript.contains("中没有桩号")) << transcript.text();
+    }
+    EXPECT_TRUE(stored() == before) << "a detour fill/cut table was changed";
+  }
 }
 
 // With the ground lines asked for, the detour's rows of 左线绕行段横断面地面线表

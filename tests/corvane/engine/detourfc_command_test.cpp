@@ -510,3 +510,85 @@ TEST_F(FillCutCommand, ComputedValuesNoLineHasAreNeverWritten) {
     ExpectStoppedWritingNothing(m_db, "", c.options, c.message);
   }
 }
+
+// CALTWB stores its tables in one transaction. A detour for which nothing
+// was entered yet (its source table holds no row of it, or is not in the
+// scheme at all) is no failure: it is named and left as it is, and the
+// baseline and the other detours are stored, the closing message naming the
+// detour it did not compute. Existing stations: the right detour's rows
+// deleted; 填挖表 gets DK0+100's design 100.50 (5 ‰ from 100 m), the left
+// detour its ZK0+625 ground 100.625 to the centimetre, 100.63. Measured
+// stations: 横断面岩层线表 gets DK0+600, the left detour keeps its ZK0+700,
+// and the right detour has no rock-layer table.
+TEST_F(FillCutCommand, ADetourWithoutStationsIsNamedAndTheRestIsStored) {
+  struct Case {
+    const char* name;
+    std::function<void()> setup;
+    int source;
+    const char* named;
+    size_t baselineRows;
+    size_t leftRows;
+  };
+  const Case cases[] = {
+      {"existing stations", [this] { Sqlite(m_db, "delete from 右线绕行段填挖表"); }, kStationsExisting,
+       "右线绕行段0在右线绕行段填挖表中没有桩号, 未计算其填挖表, 其填挖表和地面线表保持原有的记录", 5, 9},
+      {"measured stations",
+       [this] {
+         std::vector<fixtures::CrossSectionRow> rows;
+         for (const char* side : {"左", "右"}) {
+           fixtures::CrossSectionRow r = fixtures::SideRow("DK", 600, side, {{0, 0}, {5, 0.5}});
+           r.rockType = 2;
+           rows.push_back(r);
+         }
+         std::string error;
+         ASSERT_TRUE(fixtures::AppendRockLayerRows(m_db, "横断面岩层线表", false, rows, true, &error)) << error;
+       },
+       kStationsMeasured,
+       "右线绕行段0在右线绕行段横断面岩层线表中没有桩号, 未计算其填挖表, 其填挖表和地面线表保持原有的记录", 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RebuildScheme();
+    c.setup();
+    const std::vector<TableRows> before = Snapshot(m_db);
+    CrossSectionDesigner d;
+    platform::TranscriptCapture transcript;
+    EXPECT_EQ(d.CmdFillCutTables(Options(c.source, 0.0, 0)), 1);
+    EXPECT_TRUE(transcript.contains(c.named)) << transcript.text();
+    EXPECT_TRUE(transcript.contains("填挖表计算完毕, 但右线绕行段0没有桩号, 其填挖表未计算!")) << transcript.text();
+    EXPECT_FALSE(transcript.contains("[cadhost] 填挖表计算完毕 [")) << transcript.text();
+
+    const std::vector<Row> baseline = ReadFillCut(m_db);
+    ASSERT_EQ(baseline.size(), c.baselineRows);
+    const std::vector<TableRows> after = Snapshot(m_db);
+    EXPECT_EQ(CountRows(m_db, "select ID from 左线绕行段填挖表 where 绕行段编号=0"), c.leftRows);
+    // The right detour's tables are as they were; the ground lines were not asked for.
+    for (size_t t : {1u, 3u, 4u, 5u}) EXPECT_TRUE(after[t] == before[t]) << kWrittenTables[t];
+  }
+  // The values stored for the existing stations.
+  RebuildScheme();
+  Sqlite(m_db, "delete from 右线绕行段填挖表");
+  CrossSectionDesigner d;
+  ASSERT_EQ(d.CmdFillCutTables(Options(kStationsExisting, 0.0, 0)), 1);
+  EXPECT_NEAR(ReadFillCut(m_db)[0].design, 100.50, 1e-9);
+  std::string error;
+  const auto left = fixtures::QueryRows(m_db, "select 地面高程 from 左线绕行段填挖表 where 加桩里程数=625", &error);
+  ASSERT_EQ(left.size(), 1u) << error;
+  EXPECT_NEAR(std::atof(left[0][0].c_str()), 100.63, 1e-9);
+}
+
+// A detour left out for want of stations does not let a real failure of
+// another through: the left detour has no rows, the right one's write fails,
+// and every table of the run keeps the rows it had, 填挖表 too.
+TEST_F(FillCutCommand, ADetourWithoutStationsBesideAFailedOneStoresNothing) {
+  Sqlite(m_db, "delete from 左线绕行段填挖表; " + FailingInsert("右线绕行段填挖表"));
+  const std::vector<TableRows> before = Snapshot(m_db);
+  CrossSectionDesigner d;
+  platform::TranscriptCapture transcript;
+  EXPECT_EQ(d.CmdFillCutTables(Options(kStationsExisting, 0.0, 0)), 0);
+  EXPECT_TRUE(transcript.contains("左线绕行段0在左线绕行段填挖表中没有桩号")) << transcript.text();
+  EXPECT_TRUE(transcript.contains("右线绕行段0的填挖表计算失败, 填挖表及地面线表都保持原有的记录!")) << transcript.text();
+  EXPECT_FALSE(transcript.contains("填挖表计算完毕"));
+  ExpectUnchanged(before, m_db);
+  ExpectFixtureFillCut();
+}

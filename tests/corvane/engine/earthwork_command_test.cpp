@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "corvane/engine/earthwork_support.h"
 #include "corvane/data/import_support.h"
@@ -57,8 +58,10 @@ class EarthworkCommandTest : public import_test::SchemeImportTest {
 
   // The last design of the single-track scheme: sections at these mileages
   // with fill areas 10, 20, ... 90 (and the other areas from them), saved as
-  // HdmResultData and HdmDetailArea, and ylex.
-  void SingleTrackDesign(const std::vector<double>& mileages = {0, 100, 300, 500, 700, 900, 950, 1000, 1100}) {
+  // HdmResultData and HdmDetailArea, and ylex. `beforeSave` may change the
+  // scheme and the sections first.
+  void SingleTrackDesign(const std::vector<double>& mileages = {0, 100, 300, 500, 700, 900, 950, 1000, 1100},
+                         const std::function<void(CrossSectionDesigner&)>& beforeSave = {}) {
     std::string error;
     ASSERT_TRUE(fixtures::BuildSingleTrackScheme(m_db, &error)) << error;
     ASSERT_EQ(ReadProjectAndScheme(), 1);
@@ -67,6 +70,7 @@ class EarthworkCommandTest : public import_test::SchemeImportTest {
     ASSERT_EQ(design.ReadSchemeAlignment(m_dbWindows.c_str(), 0, 0), 1);
     for (size_t i = 0; i < mileages.size(); ++i)
       design.sections.push_back(Section(mileages[i], 0, 10.0 * static_cast<double>(i + 1)));
+    if (beforeSave) beforeSave(design);
     design.SaveResultFiles();
     ASSERT_EQ(Lines(ReadText(DataFile("HdmResultData")))[0], std::to_string(mileages.size()));
     fixtures::writeTextFile(DataFile("ylex"), "单线");
@@ -154,9 +158,10 @@ TEST_F(EarthworkCommandTest, ChosenRangeOfTheBaseline) {
 // chain DK0+600 = DK0+650 the mileage 600 reads as DK0+600, before the break.
 // The section designed at DK0+650 (its row of 填挖表) keeps that name in the
 // quantity sheet, where its row ends.
+// (The section was designed from that row: it holds the row's ground, fill
+// height and widenings, by which the read-back knows the row for its own.)
 TEST_F(EarthworkCommandTest, ASectionAtAChainBreakKeepsTheChainageOfItsFillCutRow) {
-  SingleTrackDesign({0, 100, 400, 600});
-  {
+  SingleTrackDesign({0, 100, 400, 600}, [this](CrossSectionDesigner& design) {
     CAdoConnection db;
     ASSERT_TRUE(db.Open(fixtures::ConnectionString(m_db).c_str(), -1));
     ASSERT_TRUE(db.ExecuteWhenOpen(
@@ -164,7 +169,12 @@ TEST_F(EarthworkCommandTest, ASectionAtAChainBreakKeepsTheChainageOfItsFillCutRo
         "路肩施工高程,曲线加宽,右曲线加宽,路肩施工宽度,左线间距,右线间距,路肩分离限宽,断面信息) values "
         "('DK',650,100,2.5,101.5,0,0,1.5,101.5,0.15,0.2,0,0,0,12.5,'1')"))
         << db.GetLastErrorDescription();
-  }
+    SectionRecord& atBreak = design.sections[3];
+    atBreak.groundElevation = 100.0;
+    atBreak.centreFillHeight = 1.5;
+    atBreak.curveWidening = 0.15;
+    atBreak.rightCurveWidening = 0.2;
+  });
   CrossSectionDesigner caltsf;
   ASSERT_EQ(caltsf.CmdEarthworkToExcel(EarthworkChoice{}), 1);
   // The bridge's ends at 200 and 250 open and close their row; the last

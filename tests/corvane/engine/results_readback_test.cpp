@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "DesignRunOptions.h"
+#include "GroundLines.h"
 #include "StoredSections.h"
 #include "corvane/data/import_support.h"
 #include "corvane/engine/results_support.h"
@@ -60,26 +61,35 @@ class ResultsReadBackTest : public import_test::SchemeImportTest {
   // HDMDES with the 3D data, then, as a new session of the module holds
   // nothing of it, the design read back and saved.
   void DesignThenReadBackAndSave() {
-    {
-      CrossSectionDesigner design;
-      AutoDesignOptions options;
-      options.schemeDatabasePath = m_dbWindows.c_str();
-      options.lineKind = "双线";
-      options.threeD = 1;
-      platform::TranscriptCapture quiet;
-      ASSERT_EQ(design.CmdAutoDesign(options), 1) << quiet.text();
-      design.FreeAllLines();
-    }
+    ASSERT_NO_FATAL_FAILURE(Design());
+    ASSERT_NO_FATAL_FAILURE(ReadBackAndSave());
+  }
+  // The two halves: the design (the files it wrote that the tests compare
+  // kept in m_designed), and the read-back and save (what they said kept in
+  // m_readBack).
+  void Design() {
+    CrossSectionDesigner design;
+    AutoDesignOptions options;
+    options.schemeDatabasePath = m_dbWindows.c_str();
+    options.lineKind = "双线";
+    options.threeD = 1;
+    platform::TranscriptCapture quiet;
+    ASSERT_EQ(design.CmdAutoDesign(options), 1) << quiet.text();
+    design.FreeAllLines();
     for (const char* name : {"HdmRXDResultData", "Zx3d", "Yx3d"}) m_designed[name] = File(name);
+  }
+  void ReadBackAndSave() {
     import_test::ResetDetourDesigners();
     CrossSectionDesigner back;
     platform::TranscriptCapture quiet;
     ASSERT_EQ(back.ReadLastDesign(), 1) << quiet.text();
     ASSERT_EQ(back.SaveDesignResults(), 1) << quiet.text();
     back.FreeAllLines();
+    m_readBack = quiet.text();
   }
 
   std::map<std::string, std::string> m_designed;
+  std::string m_readBack;  // what the read-back and the save said
 };
 
 // HdmRXDResultData's head lines: the stretches of each detour as the design
@@ -120,6 +130,54 @@ TEST_F(ResultsReadBackTest, ASaveAfterReadingBackKeepsTheShoulderDesignElevation
   EXPECT_EQ(WordsOf(saved[2])[2], "101.950000");  // P at e + 0.35
   EXPECT_EQ(WordsOf(saved[9])[2], "99.100000");   // P at e - 2.5
   EXPECT_EQ(saved, designed);
+  EXPECT_EQ(File("Yx3d"), m_designed["Yx3d"]);
+  // Every section found its row as it was designed from it.
+  EXPECT_EQ(m_readBack.find("与设计时不同"), std::string::npos) << m_readBack;
+  EXPECT_EQ(m_readBack.find("个断面的桩号"), std::string::npos) << m_readBack;
+}
+
+// CALTWB run again after the design, over a 坡度表 raised by 1 m (the same
+// stations), gave 填挖表 new design values; the read-back took the new rows'
+// shoulder design elevations for the old design's sections, and SAVEFILE
+// wrote them into Zx3d without a word. A row is taken only while it holds
+// what its section was designed from; otherwise the section's own ground
+// plus centre fill height stands, and the changed rows are named. DK0+100
+// now: design 100 + 1 + 100 x 5 ‰ = 101.50 over ground 100.10, fill 1.40
+// where the design had 1.50.
+TEST_F(ResultsReadBackTest, AFillCutTableComputedAgainAfterTheDesignIsNotTakenForIt) {
+  ASSERT_NO_FATAL_FAILURE(Design());
+  std::string error;
+  ASSERT_TRUE(fixtures::ExecuteSql(m_db, "update 坡度表 set 设计高程=设计高程+1", &error)) << error;
+  fixtures::TechParamsData tech = TechParams();
+  tech.lineKind = 2;
+  fixtures::writeTechParamsFile(m_projects.linuxPath("P/data/jishucanshu.dat"), tech);
+  {
+    import_test::ResetDetourDesigners();
+    CrossSectionDesigner caltwb;
+    FillCutCommandOptions options;
+    options.stationSource = kStationsExisting;
+    options.interpolateGroundLines = 0;
+    platform::TranscriptCapture quiet;
+    ASSERT_EQ(caltwb.CmdFillCutTables(options), 1) << quiet.text();
+  }
+  const auto row = fixtures::QueryRows(m_db, "select 路肩设计高程, 中心填挖高度 from 填挖表 where 加桩里程数=100", &error);
+  ASSERT_EQ(row.size(), 1u) << error;
+  ASSERT_NEAR(std::atof(row[0][0].c_str()), 101.5, 1e-9);
+  ASSERT_NEAR(std::atof(row[0][1].c_str()), 1.4, 1e-9);
+
+  ASSERT_NO_FATAL_FAILURE(ReadBackAndSave());
+  const std::string& said = m_readBack;
+  EXPECT_NE(said.find("填挖表第1行(DK0+100.000)“中心填挖高度”现为1.400, 设计时为1.500"), std::string::npos) << said;
+  EXPECT_NE(said.find("填挖表在横断面设计之后已改变: 有6个断面的行与设计时不同, 其桩号取自里程, "
+                      "路肩设计高程取地面高程加中心填挖高度; 请重新设计横断面"),
+            std::string::npos)
+      << said;
+  EXPECT_NE(said.find("左线绕行段填挖表在横断面设计之后已改变"), std::string::npos) << said;
+  // The saved Zx3d is the design's: DK0+100 at 100.1 + 1.5, not at 101.5.
+  const std::vector<std::string> saved = LinesOf(File("Zx3d"));
+  ASSERT_GE(saved.size(), 2u);
+  EXPECT_EQ(WordsOf(saved[1])[5], "101.600");
+  EXPECT_EQ(saved, LinesOf(m_designed["Zx3d"]));
   EXPECT_EQ(File("Yx3d"), m_designed["Yx3d"]);
 }
 

@@ -220,15 +220,22 @@ class AutoDesignRunTest : public import_test::SchemeImportTest {
     }
   }
 
+  // Builds the double-track scheme with the right detour's own profile; the
+  // options design it as `lineKind`.
+  AutoDesignOptions DoubleTrackScheme(const char* lineKind) {
+    std::string error;
+    EXPECT_TRUE(fixtures::BuildDoubleTrackScheme(m_db, &error)) << error;
+    EXPECT_TRUE(fixtures::AddRightDetourProfile(m_db, &error)) << error;
+    AutoDesignOptions options;
+    options.schemeDatabasePath = m_dbWindows.c_str();
+    options.lineKind = lineKind;
+    return options;
+  }
+
   // Builds the double-track scheme and designs it into `d` as a reserved
   // second line, designed by `choice` (1 as a single, 2 as a double line).
   void RunReservedSecondLine(CrossSectionDesigner& d, int choice) {
-    std::string error;
-    ASSERT_TRUE(fixtures::BuildDoubleTrackScheme(m_db, &error)) << error;
-    ASSERT_TRUE(fixtures::AddRightDetourProfile(m_db, &error)) << error;
-    AutoDesignOptions options;
-    options.schemeDatabasePath = m_dbWindows.c_str();
-    options.lineKind = "预留二线";
+    AutoDesignOptions options = DoubleTrackScheme("预留二线");
     options.reservedLineFlag = 1;
     options.reservedLineChoice = choice;
     ASSERT_EQ(d.CmdAutoDesign(options), 1);
@@ -319,7 +326,8 @@ TEST_F(AutoDesignRunTest, FailedImportLeavesYlexAsItWas) {
 // Values that are no values of a line reached the result files with exit 0:
 // a 填挖表 station at 1e308 as "inf" in HdmResultData, a 坡度表 short of the
 // line's end as 10,000 m² cuts. Each stops the run before any file is
-// written, with the message naming the table, the row and the column.
+// written, with the message naming the table, the row and the column; ylex
+// too stays as it was (here: none), as it is written with the result files.
 TEST_F(AutoDesignRunTest, ValuesNoLineHasStopTheDesignBeforeAnyFileIsWritten) {
   struct Case {
     const char* damage;  // SQL on the single-track scheme (DK0+000 .. DK1+150, a short chain at DK0+600)
@@ -357,7 +365,8 @@ TEST_F(AutoDesignRunTest, ValuesNoLineHasStopTheDesignBeforeAnyFileIsWritten) {
     EXPECT_EQ(d.CmdAutoDesign(options), 0);
     EXPECT_TRUE(capture.contains(c.message)) << capture.text();
     EXPECT_EQ(d.sectionsDesigned, 0);
-    for (const char* name : {"HdmResultData", "HdmDetailArea", "ZdkData", "PMZTT"}) EXPECT_FALSE(Exists(name)) << name;
+    for (const char* name : {"ylex", "HdmResultData", "HdmDetailArea", "ZdkData", "PMZTT"})
+      EXPECT_FALSE(Exists(name)) << name;
   }
 }
 
@@ -440,6 +449,85 @@ TEST_F(AutoDesignRunTest, InputsThatCannotBeDesignedFromStopTheRunBeforeAnything
   ASSERT_EQ(d.CmdAutoDesign(options), 1);
   EXPECT_EQ(ReadText(File("ylex")), "双线");
   EXPECT_TRUE(Exists("HdmRXDResultData"));
+}
+
+// HDMDES wrote the baseline's files and 横断面数量表, then refused a detour
+// section's value and said no result file was written: the detour files
+// stayed those of the last design, beside a new baseline, and DRAWHDM read
+// the mixture. The run checks the baseline and every detour before it
+// writes anything. Here the last design is changed twice: the baseline's
+// fills rise 1 m (so that a baseline written anew would show), and the right
+// detour's own 左用地加宽 (its left side, which only its own sections take)
+// gives a land take of 1e300 m, which no line has.
+TEST_F(AutoDesignRunTest, ADetourValueNoLineHasLeavesEveryFileAndTheQuantityTableOfTheLastDesign) {
+  const AutoDesignOptions options = DoubleTrackScheme("双线");
+  std::string error;
+  {
+    CrossSectionDesigner first;
+    platform::TranscriptCapture quiet;
+    ASSERT_EQ(first.CmdAutoDesign(options), 1) << quiet.text();
+    first.FreeAllLines();
+  }
+  const char* const files[] = {"ylex",    "HdmResultData", "HdmDetailArea", "HdmRXDResultData", "HdmRXDDetailArea",
+                               "ZdkData", "PMZTT",         "RXDZdkData",    "RXDPMZTT"};
+  std::vector<std::string> before;
+  for (const char* name : files) {
+    ASSERT_TRUE(Exists(name)) << name;
+    before.push_back(ReadText(File(name)));
+  }
+  const std::string quantities = "select * from 横断面数量表";
+  const auto rowsBefore = fixtures::QueryRows(m_db, quantities, &error);
+  ASSERT_EQ(error, "");
+  ASSERT_FALSE(rowsBefore.empty());
+
+  ASSERT_TRUE(fixtures::ExecuteSql(m_db, "update 填挖表 set 中心填挖高度=中心填挖高度+1, 路肩设计高程=路肩设计高程+1",
+                                   &error))
+      << error;
+  ASSERT_TRUE(fixtures::ExecuteSql(m_db,
+                                   "insert into 左用地加宽 (线路性质, 绕行段编号, 终点里程冠号, 终点里程数, 加宽1, 加宽2) "
+                                   "values (1, 0, 'YK', 3403.372, 1e300, 1e300)",
+                                   &error))
+      << error;
+  import_test::ResetDetourDesigners();
+  CrossSectionDesigner d;
+  platform::TranscriptCapture capture;
+  EXPECT_EQ(d.CmdAutoDesign(options), 0);
+  EXPECT_TRUE(capture.contains("右线绕行段0断面YK2+500.000的设计结果中左用地宽的值1e+300不是线路可有的值"
+                               "(应在-1e+07～1e+07之间), 结果文件未写!"))
+      << capture.text();
+  EXPECT_EQ(d.sectionsDesigned, 0);
+  for (size_t i = 0; i < std::size(files); ++i)
+    EXPECT_TRUE(ReadText(File(files[i])) == before[i]) << files[i] << " was changed";
+  EXPECT_TRUE(fixtures::QueryRows(m_db, quantities, &error) == rowsBefore) << "横断面数量表 was changed";
+  d.FreeAllLines();
+}
+
+// A detour station off the detour's own profile was refused naming the
+// table and the station but no row. The row is the station's among the
+// detour's rows of its fill/cut table, not the section's place: the right
+// detour's rows are YK2+200, YK2+500, YK2+525, YK2+550 and YK2+700, and
+// the bridge YK2+500 .. YK2+550 doubles the sections at both its ends, so
+// YK2+700 is row 5 but section 7. Its profile here ends at YK2+650.
+TEST_F(AutoDesignRunTest, ADetourStationOffItsProfileIsNamedByItsRow) {
+  const AutoDesignOptions options = DoubleTrackScheme("双线");
+  std::string error;
+  ASSERT_TRUE(fixtures::ExecuteSql(m_db, "update 右线绕行段坡度表 set 变坡点里程数=2650 where 变坡点里程数>3000", &error))
+      << error;
+  CrossSectionDesigner d;
+  platform::TranscriptCapture capture;
+  EXPECT_EQ(d.CmdAutoDesign(options), 0);
+  // The profile's first point lies on the break DK2+200 = YK2+200 and is
+  // named, as the break table names it there, by the baseline's chainage.
+  EXPECT_TRUE(capture.contains("右线绕行段填挖表(绕行段0)第5行“加桩里程数”: 桩号YK2+700.000不在右线绕行段坡度表的范围"
+                               "(DK2+200.000～YK2+650.000)之内, 没有设计高程, 横断面设计未进行!"))
+      << capture.text();
+  EXPECT_FALSE(capture.contains("正在自动设计横断面")) << capture.text();
+  const std::vector<CrossSectionDesigner*> right = DetourDesignersInUse(1);
+  ASSERT_EQ(right.size(), 1u);
+  ASSERT_EQ(right[0]->SectionCount(), 7);
+  EXPECT_STREQ(right[0]->sections[6].label, "YK2+700.000");
+  for (const char* name : {"ylex", "HdmResultData", "HdmRXDResultData"}) EXPECT_FALSE(Exists(name)) << name;
+  d.FreeAllLines();
 }
 
 // With the drawing asked for, the sections drawn before (layer Hdm) are
