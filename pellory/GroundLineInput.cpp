@@ -19,6 +19,7 @@
 #include "mfc/app.h"
 #include "mfc/filedialog.h"
 #include "project/ChainageText.h"
+#include "project/LineBounds.h"
 #include "project/ProjectLocation.h"
 #include "project/SchemeValues.h"
 
@@ -320,8 +321,12 @@ bool GroundLineInput::TypedValuesFit() {
   double chainage = 0.0, value = 0.0;
   if (!ReadStationText(chainageText.GetString(), prefix, chainage)) {
     fault.Format("中桩里程\"%s\"不是里程(如DK12+345.67)", chainageText.GetString());
+  } else if (!WithinLineBounds(LineValue::Chainage, chainage)) {
+    fault = LineValueFault("中桩里程", LineValue::Chainage, chainage);
   } else if (!ReadsAsNumber(elevationText.GetString(), value)) {
     fault.Format("中桩高程\"%s\"不是有限的数", elevationText.GetString());
+  } else if (!WithinLineBounds(LineValue::Elevation, value)) {
+    fault = LineValueFault("中桩高程", LineValue::Elevation, value);
   } else if (!ReadsAsNumber(layerText.GetString(), value) || value != std::floor(value) || value < 0.0 ||
              value >= kLayersMax) {
     fault.Format("层号\"%s\"不是0到%d的整数", layerText.GetString(), kLayersMax - 1);
@@ -329,6 +334,7 @@ bool GroundLineInput::TypedValuesFit() {
     fault = "请选择岩性";
   } else {
     const char* valueName = elevationType == kElevation ? "高程" : "高差";
+    const LineValue valueKind = elevationType == kElevation ? LineValue::Elevation : LineValue::Height;
     for (int s = 0; s < 2 && fault.IsEmpty(); ++s) {
       const PointGrid& grid = s == 0 ? leftGrid : rightGrid;
       const char* side = s == 0 ? "左侧" : "右侧";
@@ -336,12 +342,18 @@ bool GroundLineInput::TypedValuesFit() {
         const PointGrid::Row& row = grid.rows[r];
         if (row.distance.IsEmpty()) continue;  // a row without its distance is not taken
         const int shown = static_cast<int>(r) + 1;
+        CString place;
+        place.Format("%s第%d行", side, shown);
         if (!ReadsAsNumber(row.distance.GetString(), value))
-          fault.Format("%s第%d行的平距\"%s\"不是有限的数", side, shown, row.distance.GetString());
+          fault.Format("%s的平距\"%s\"不是有限的数", place.GetString(), row.distance.GetString());
+        else if (!WithinLineBounds(LineValue::Offset, value))
+          fault = place + LineValueFault("平距", LineValue::Offset, value);
         else if (row.value.IsEmpty())
-          fault.Format("%s第%d行没有%s", side, shown, valueName);
+          fault.Format("%s没有%s", place.GetString(), valueName);
         else if (!ReadsAsNumber(row.value.GetString(), value))
-          fault.Format("%s第%d行的%s\"%s\"不是有限的数", side, shown, valueName, row.value.GetString());
+          fault.Format("%s的%s\"%s\"不是有限的数", place.GetString(), valueName, row.value.GetString());
+        else if (!WithinLineBounds(valueKind, value))
+          fault = place + LineValueFault(valueName, valueKind, value);
       }
     }
   }
@@ -502,10 +514,12 @@ bool GroundLineInput::WriteLineTables(const CString& table, const CString& filte
   for (INT_PTR i = 0; i < design.GetSize(); ++i) RecordToTableForm(design[i], reference, elevationType);
 
   // Both lists are checked before either table is written: a value one of
-  // them cannot hold leaves both tables as they were.
+  // them cannot hold leaves both tables as they were. The user table's
+  // records are checked as entered, so that a point is named by its row in
+  // the grid (the centre elevation in front is checked as the record's).
   const CString userTable = "用户" + table;
-  SetRecords(user);
-  bool fit = db.CheckRockLayerValues(userTable);
+  SetRecords(entered);
+  bool fit = db.CheckRockLayerValues(userTable, elevationType == kElevation);
   SetRecords(design);
   fit = fit && db.CheckRockLayerValues(table);
   SetRecords(entered);

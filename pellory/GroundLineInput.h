@@ -158,7 +158,9 @@ class GroundLineInput {
   void ReadGridSide(const PointGrid& grid, bool left, earthline& record);
   // True when the typed values of a save can be stored: the chainage a
   // chainage text, the centre elevation and every filled grid row's distance
-  // and value finite numbers, the layer one a station holds, a rock type
+  // and value finite numbers, each within the bounds of a line's values
+  // (project/LineBounds.h: the value an elevation under 高程, a height
+  // difference under 高差), the layer one a station holds, a rock type
   // chosen. Otherwise false, after a message naming the field.
   bool TypedValuesFit();
   // Fills the head values of the working record from the texts.

@@ -148,9 +148,12 @@ class XLDataBase {
                       const EarthLineList& userRecords, const EarthLineList& designRecords, CString& table);
 
   // True when records 0 .. rockLayerCount − 1 hold only values the design
-  // reads (RecordChecks.h) for `tableName`; otherwise false, after one
-  // message naming the table and each record at fault (the first ten).
-  bool CheckRockLayerValues(const CString& tableName);
+  // reads (RecordChecks.h) for `tableName`, and so do the centre points the
+  // writer computes for their rows; otherwise false, after one message
+  // naming the table and each record at fault (the first ten).
+  // `elevations`: the points' heights are elevations (a user table entered
+  // under 高程).
+  bool CheckRockLayerValues(const CString& tableName, bool elevations = false);
 
   // Appends the table names of the open connection to tableNames (never
   // clears it); 1 when the connection was open.
