@@ -348,16 +348,18 @@ void GroundLineInput::OnImportText() {
     lineNameSelection = 0;
     lineNameText = lineName;
     ++importedLines;
-    // The file's records stand for the rows of its line from now on: a store
-    // replaces those rows as they are now, and no others, unless the line is
-    // the one loaded already.
-    CString table, filter;
-    if (TableOfLine(lineKind, lineName, table, filter) && !db.loaded.Holds("用户" + table, table, filter))
-      db.TakeLineState(dbPath, "用户" + table, table, filter);
   }
+  // The file's records stand for the rows of its line from now on: a store
+  // replaces those rows as they are now, and no others, unless the line is
+  // the one loaded already. Without their states it cannot tell.
+  CString table, filter, unread;
+  if (newLine && TableOfLine(lineKind, lineName, table, filter) && !db.loaded.Holds("用户" + table, table, filter) &&
+      !db.TakeLineState(dbPath, "用户" + table, table, filter))
+    unread = UnreadLineText("用户" + table, table) + ", 导入的记录不能保存!\n请在其他程序用完数据库后再次导入该文件。";
   SortPairs(records, 0.001);
   SetRecords(records);
   stationSelection = -1;
   RebuildStationList();
   AfxMessageBox("成功导入文件");
+  if (!unread.IsEmpty()) AfxMessageBox(unread);
 }

@@ -139,7 +139,10 @@ void GroundLineInput::ReadLine(int kind, const CString& filter) {
   MakePairs(design);
   RemoveCentrePoints(db.rockLayers, &design);
   db.rockLayerCount = static_cast<int>(db.rockLayers.GetSize());
-  if (db.rockLayers.GetSize() == 0 && db.ReadGroundLineTables(dbPath, tables.ground, filter) == 1)
+  // A line without rows starts from its ground-line table; one whose rows
+  // could not be read has none to show.
+  if (db.rockLayers.GetSize() == 0 && !db.loaded.unread &&
+      db.ReadGroundLineTables(dbPath, tables.ground, filter) == 1)
     MergeGroundLineRecords();
   RefillStationList();
 }
@@ -528,15 +531,20 @@ bool GroundLineInput::WriteLineTables(const CString& table, const CString& filte
   // Both tables in one transaction, over the rows this palette loaded.
   CString stale;
   const LineStore stored = db.StoreLine(dbPath, userTable, table, filter, user, design, stale);
-  if (stored == LineStore::kChanged || stored == LineStore::kNotLoaded) OfferToReload(stored, stale, table, filter);
+  if (stored == LineStore::kChanged || stored == LineStore::kNotLoaded || stored == LineStore::kUnread)
+    OfferToReload(stored, stale, table, filter);
   return stored == LineStore::kWritten;
 }
 
 void GroundLineInput::OfferToReload(LineStore why, const CString& staleTable, const CString& designTable,
                                     const CString& filter) {
-  CString text = why == LineStore::kChanged
-                     ? TableChangedText(staleTable)
-                     : "表“" + staleTable + "”中已有本线路的记录, 而本面板没有载入它们, 本次没有写入任何数据。";
+  CString text;
+  if (why == LineStore::kChanged)
+    text = TableChangedText(staleTable);
+  else if (why == LineStore::kUnread)
+    text = UnreadLineText(staleTable, designTable) + ", 本面板没有载入它们的全部记录, 本次没有写入任何数据。";
+  else
+    text = "表“" + staleTable + "”中已有本线路的记录, 而本面板没有载入它们, 本次没有写入任何数据。";
   text += "\n是否重新载入本线路的记录?(选“否”则保留面板中的记录)";
   if (AfxMessageBox(text, MB_YESNO) != IDYES) return;
   // Loaded again as 选择数据库 loads the line: the records typed since are given up.

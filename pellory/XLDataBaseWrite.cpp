@@ -91,6 +91,12 @@ LineStore XLDataBase::StoreLine(CString path, CString userTable, CString designT
       return LineStore::kFailed;
     }
   }
+  // Records of a line that was not read whole may lack rows the tables
+  // hold: stored, they would delete them.
+  if (loaded.Unread(userTable, designTable, condition)) {
+    table = userTable;
+    return LineStore::kUnread;
+  }
   if (!Connect(path)) return LineStore::kFailed;
   ListTablesOfDatabase();
 

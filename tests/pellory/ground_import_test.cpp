@@ -361,6 +361,28 @@ TEST_F(Import, TheProgramsImportOfAValueNoLineHasWritesNothing) {
   EXPECT_EQ(StoredRows("横断面岩层线表"), design);
 }
 
+// A file's records replace the rows of its line as they are at the import:
+// when their states cannot be taken (here the design table is one of another
+// layout, as one another program holds locked cannot be read either), the
+// import says that its records cannot be stored, and the store is refused
+// for that cause.
+TEST_F(Import, RecordsWhoseLineCouldNotBeReadAreNotStored) {
+  std::string error;
+  ASSERT_TRUE(fixtures::ExecuteSql(m_db, "create table 横断面岩层线表 (名称 VARCHAR)", &error)) << error;
+  ImportText(kExample);
+  EXPECT_TRUE(Said("成功导入文件")) << transcript.text();
+  EXPECT_TRUE(Said("表“用户横断面岩层线表”和“横断面岩层线表”中本线路的记录不能完整读取(数据库可能正被其他程序使用), "
+                   "导入的记录不能保存!"))
+      << transcript.text();
+  ASSERT_EQ(input.db.rockLayers.GetSize(), 2);
+  transcript.clear();
+  platform::queueAnswer("msg", "IDNO");
+  EXPECT_FALSE(input.OnWriteDatabase());
+  EXPECT_TRUE(Said("本面板没有载入它们的全部记录, 本次没有写入任何数据。")) << transcript.text();
+  EXPECT_EQ(input.db.rockLayers.GetSize(), 2);
+  EXPECT_EQ(Query("select count(*) from 横断面岩层线表"), (std::vector<std::vector<std::string>>{{"0"}}));
+}
+
 TEST_F(Import, ACancelledChoiceOrAMissingFileImportsNothing) {
   platform::queueAnswer("file", "cancel");
   input.OnImportText();
