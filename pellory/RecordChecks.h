@@ -5,10 +5,11 @@
 // number) and within the bounds of a line's values (project/LineBounds.h):
 // the chainage a chainage, the centre elevation an elevation, each point's
 // distance a distance across the line and its height a height difference
-// (an elevation in a user table entered as elevations); the rock type is one of the six rock classes the design sorts its
-// cut into; a station holds at most kLayersMax layers, numbered from 0; a
-// side holds 0 .. kEarthPointsMax points; on a detour table the detour number
-// is a whole number. The palette checks every record against this before it
+// (an elevation in a user table entered as elevations); the rock type is
+// one of the six rock classes the design sorts its cut into; a station holds
+// at most kLayersMax layers, numbered from 0; a side holds
+// 0 .. kEarthPointsMax points; on a detour table the detour number is a
+// whole number. The palette checks every record against this before it
 // writes a table, so that nothing the design cannot use is stored.
 
 #include "earthline.h"

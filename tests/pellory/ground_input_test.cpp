@@ -409,7 +409,8 @@ TEST_F(InputRecords, AValueTheDesignCannotReadLeavesBothTablesAsTheyWere) {
          r.left[0].distance = 1.5e308;
          r.left[1].distance = 1.5e308;
        },
-       "写用户横断面岩层线表失败: 1条记录的数值不能存入"},      {"a point 20 km off the centre", [](earthline& r) { r.left[0].distance = 20000; },
+       "写用户横断面岩层线表失败: 1条记录的数值不能存入"},
+      {"a point 20 km off the centre", [](earthline& r) { r.left[0].distance = 20000; },
        "写用户横断面岩层线表失败: 1条记录的数值不能存入, 未写入任何记录:\n  DK1+020.00 层0: "
        "左侧第1点“距中桩距离”的值20000不是线路可有的距离(应在-10000～10000之间)"},
       // Entered from the previous point, two distances a line has sum to one
