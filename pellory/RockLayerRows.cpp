@@ -218,18 +218,18 @@ unsigned AgreeingForms(const earthline& left, const earthline& right, const Read
   return forms;
 }
 
-// The readings of a pair's rows in the order they are tried. On the ground line: both sides whose first
-// point is the writer's; the left of them only; the right only; none. On a
-// rock layer: every side whose first point may be the writer's; the empty
-// sides (a centre point alone) only; none; the left side only; the right
-// side only.
+// The readings of a pair's rows in the order they are tried. On the ground
+// line: both sides whose first point is the writer's; the left of them
+// only; the right of them only; none. On a rock layer: every side whose
+// first point may be the writer's; the empty sides (a centre point alone)
+// only; none; the left side only; the right side only.
 constexpr size_t kReadings = 5;
 std::array<Reading, kReadings> ReadingsOf(earthline& left, earthline& right) {
   const RowSide l{&left, true}, r{&right, false};
   if (left.layer == 0) {
     const bool dropLeft = GroundLineCentrePoint(l), dropRight = GroundLineCentrePoint(r);
-    return {Reading{dropLeft, dropRight}, Reading{dropLeft, false}, Reading{false, dropRight}, Reading{false, false},
-            Reading{false, false}};
+    const Reading none{false, false};
+    return {Reading{dropLeft, dropRight}, Reading{dropLeft, false}, Reading{false, dropRight}, none, none};
   }
   return {Reading{l.MayHaveCentrePoint(), r.MayHaveCentrePoint()}, Reading{l.CentreOnly(), r.CentreOnly()},
           Reading{false, false}, Reading{true, false}, Reading{false, true}};
