@@ -14,9 +14,10 @@
 // message naming it and the place, and the list, the station list and the
 // line names stay as they were. So is a value no line has (project/
 // LineBounds.h): the chainage, the centre elevation, a point's distance
-// across the line or its height difference (its elevation under 高程). So is a file of another line kind than the
-// current one (a detour's file while 基线 is chosen): 存入数据库 stores into
-// the tables of the current line kind.
+// across the line or its height difference (its elevation under 高程). So
+// is a file of another line kind than the current one (a detour's file
+// while 基线 is chosen): 存入数据库 stores into the tables of the current
+// line kind.
 
 #include <cerrno>
 #include <cmath>

@@ -22,10 +22,11 @@ bool IsWholeNumber(const CString& text) {
   return *end == '\0' && errno != ERANGE && value >= -2147483647L && value <= 2147483647L;
 }
 
-// The first point of a side that is no finite number, as "第3点的距中桩距离"
-// (with `bounds` false), or outside the bounds of a line's values, as
-// "第3点“距中桩距离”的值20000不是线路可有的距离(…)": a distance across the
-// line, a height difference (an elevation where `elevations`).
+// What is wrong with the first point of a side that has a fault: a value
+// that is no finite number ("第3点的距中桩距离不是有限的数"), or one outside
+// the bounds of a line's values ("第3点“距中桩距离”的值20000不是线路可有的距离(…)"):
+// a distance across the line, a height difference (an elevation where
+// `elevations`). Empty when every point fits.
 CString PointFault(const EarthPoint* points, int count, bool elevations) {
   CString text;
   for (int k = 0; k < count; ++k) {

@@ -53,7 +53,7 @@
 // only, the right only), and the first that agrees in every form that any
 // reading agrees in is taken (failing that, the first that agrees in one):
 // the line may have been stored in any of them, and that reading stores the
-// same rows again in each. Without design rows for the pair, or with design
+// same rows again in each of them. Without design rows for the pair, or with design
 // rows no reading gives (another program wrote them), the user rows alone
 // decide: the first reading, on a rock layer failing that the empty sides;
 // otherwise nothing is taken off.

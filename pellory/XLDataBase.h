@@ -147,7 +147,7 @@ class XLDataBase {
   // tables (into `loaded`). The rock-layer list is emptied first, so that a
   // load that fails leaves no records of another line. When the rows cannot
   // be read whole (the database cannot be opened, the states cannot be
-  // taken, or the rows read are fewer than the states count), `loaded` is
+  // taken, or the rows read differ in number from the states'), `loaded` is
   // marked unread and, unless the database could not be opened at all
   // ("连接数据库失败!"), a message says that the line cannot be stored until
   // it is loaded again.
@@ -166,8 +166,8 @@ class XLDataBase {
   // table in `table`, and nothing is written. A line whose load could not
   // read its rows whole (`loaded` unread for these tables and this
   // condition) gives kUnread, with the user table in `table`, before the
-  // database is opened. A failure rolls both tables
-  // back (kFailed, after a message naming the table). Written, `loaded`
+  // database is opened. A failure rolls both tables back (kFailed, after a
+  // message naming the table). Written, `loaded`
   // holds the states of the rows written, and the messages of
   // WriteRockLayerTable follow.
   LineStore StoreLine(CString path, CString userTable, CString designTable, CString condition,
