@@ -12,9 +12,12 @@
 // of the six, a station without a layer or with more layers than a station
 // holds, no station at all, a token with a NUL byte in it) is refused with a
 // message naming it and the place, and the list, the station list and the
-// line names stay as they were. So is a file of another line kind than the
-// current one (a detour's file while 基线 is chosen): 存入数据库 stores into
-// the tables of the current line kind.
+// line names stay as they were. So is a value no line has (project/
+// LineBounds.h): the chainage, the centre elevation, a point's distance
+// across the line or its height difference (its elevation under 高程). So
+// is a file of another line kind than the current one (a detour's file
+// while 基线 is chosen): 存入数据库 stores into the tables of the current
+// line kind.
 
 #include <cerrno>
 #include <cmath>
@@ -25,12 +28,14 @@
 
 #include "GroundLineInput.h"
 #include "InputTexts.h"
+#include "PointForms.h"
 #include "RecordChecks.h"
 #include "RecordPairs.h"
 #include "arx/edoutput.h"
 #include "crt/textfile.h"
 #include "mfc/app.h"
 #include "mfc/filedialog.h"
+#include "project/LineBounds.h"
 
 namespace {
 
@@ -81,9 +86,10 @@ std::string Shown(const std::string& token) {
 
 bool HasNul(const std::string& token) { return token.find('\0') != std::string::npos; }
 
-// Why a file is refused.
+// Why a file is refused: outside the layout, or a value no line has.
 struct ImportError {
   bool failed = false;
+  bool value = false;
   CString reason;
 };
 
@@ -144,6 +150,12 @@ class Importer {
     }
   }
   int TokenCount() const { return m_tokens.Count(); }
+  // A value outside the bounds of a line's values, named by its place.
+  void FailValue(const CString& place, const char* column, LineValue kind, double value) {
+    m_error.failed = true;
+    m_error.value = true;
+    m_error.reason = place + LineValueFault(column, kind, value);
+  }
   template <typename... Args>
   void Fail(const char* format, Args... args) {
     m_error.failed = true;
@@ -188,9 +200,31 @@ void StorePair(EarthLineList& list, const earthline& left, const earthline& righ
   list.Add(right);
 }
 
+// Whether each point of a side lies within a line's values: its distance
+// across the line, its height a height difference (an elevation where
+// `elevations`); otherwise fails, naming the station, layer, side and point.
+bool SideWithinLine(Importer& in, const std::string& station, int layer, const char* side, const EarthPoint* points,
+                    int count, bool elevations) {
+  const LineValue height = elevations ? LineValue::Elevation : LineValue::Height;
+  for (int k = 0; k < count; ++k) {
+    CString place;
+    place.Format("桩号%s第%d层%s第%d点", station.c_str(), layer, side, k + 1);
+    if (!WithinLineBounds(LineValue::Offset, points[k].distance)) {
+      in.FailValue(place, "距中桩距离", LineValue::Offset, points[k].distance);
+      return false;
+    }
+    if (!WithinLineBounds(height, points[k].height)) {
+      in.FailValue(place, elevations ? "高程" : "与中桩高程差", height, points[k].height);
+      return false;
+    }
+  }
+  return true;
+}
+
 // Reads the stations after the line name into `records`; `stations`
-// counts the station tokens read.
-bool ReadStations(Importer& in, const CString& detour, EarthLineList& records, int& stations) {
+// counts the station tokens read. `elevations`: the points' heights are
+// elevations (the palette under 高程).
+bool ReadStations(Importer& in, const CString& detour, bool elevations, EarthLineList& records, int& stations) {
   std::string station;
   for (;;) {
     if (!in.Token(station, "桩号")) return false;
@@ -202,10 +236,19 @@ bool ReadStations(Importer& in, const CString& detour, EarthLineList& records, i
       in.Fail("第%d个词\"%s\"不是桩号(如DK12+345.00)", in.TokenCount(), Shown(station).c_str());
       return false;
     }
+    const CString place = CString("桩号") + station.c_str() + "的";
+    if (!WithinLineBounds(LineValue::Chainage, head.chainage)) {
+      in.FailValue(place, "中桩里程", LineValue::Chainage, head.chainage);
+      return false;
+    }
     const CString elevationWhat = CString("桩号") + station.c_str() + "的中桩高程";
     const CString layersWhat = CString("桩号") + station.c_str() + "的层数";
-    if (!in.Number(elevation, elevationWhat.GetString()) || !in.Integer(layerCount, layersWhat.GetString()))
+    if (!in.Number(elevation, elevationWhat.GetString())) return false;
+    if (!WithinLineBounds(LineValue::Elevation, elevation)) {
+      in.FailValue(place, "中桩高程", LineValue::Elevation, elevation);
       return false;
+    }
+    if (!in.Integer(layerCount, layersWhat.GetString())) return false;
     // A station without a layer has no ground line: imported, its store
     // would empty the line's tables of it.
     if (layerCount < 1 || layerCount > kLayersMax) {
@@ -227,10 +270,14 @@ bool ReadStations(Importer& in, const CString& detour, EarthLineList& records, i
         return false;
       }
       const CString leftWhat = CString("桩号") + station.c_str() + "的左侧";
-      if (!in.Side(left.left, left.leftCount, leftWhat.GetString())) return false;
+      if (!in.Side(left.left, left.leftCount, leftWhat.GetString()) ||
+          !SideWithinLine(in, station, l, "左侧", left.left, left.leftCount, elevations))
+        return false;
       earthline right = EmptyPartnerOf(left);
       const CString rightWhat = CString("桩号") + station.c_str() + "的右侧";
-      if (!in.Side(right.right, right.rightCount, rightWhat.GetString())) return false;
+      if (!in.Side(right.right, right.rightCount, rightWhat.GetString()) ||
+          !SideWithinLine(in, station, l, "右侧", right.right, right.rightCount, elevations))
+        return false;
       StorePair(records, left, right);
     }
   }
@@ -285,12 +332,14 @@ void GroundLineInput::OnImportText() {
     int stations = 0;
     // A file without a station would import nothing, and the next write
     // would empty the tables of the line.
-    if (ReadStations(in, detour, records, stations) && stations == 0) in.Fail("文件中没有桩号");
+    if (ReadStations(in, detour, elevationType == kElevation, records, stations) && stations == 0)
+      in.Fail("文件中没有桩号");
   }
   std::fclose(file);
   if (error.failed) {
     CString text;
-    text.Format("文件%s不符合地面线文件的格式: %s。未导入。", textPath.GetString(), error.reason.GetString());
+    text.Format(error.value ? "文件%s的数值不能导入: %s。未导入。" : "文件%s不符合地面线文件的格式: %s。未导入。",
+                textPath.GetString(), error.reason.GetString());
     AfxMessageBox(text);
     return;
   }
@@ -300,16 +349,18 @@ void GroundLineInput::OnImportText() {
     lineNameSelection = 0;
     lineNameText = lineName;
     ++importedLines;
-    // The file's records stand for the rows of its line from now on: a store
-    // replaces those rows as they are now, and no others, unless the line is
-    // the one loaded already.
-    CString table, filter;
-    if (TableOfLine(lineKind, lineName, table, filter) && !db.loaded.Holds("用户" + table, table, filter))
-      db.TakeLineState(dbPath, "用户" + table, table, filter);
   }
+  // The file's records stand for the rows of its line from now on: a store
+  // replaces those rows as they are now, and no others, unless the line is
+  // the one loaded already. Without their states it cannot tell.
+  CString table, filter, unread;
+  if (newLine && TableOfLine(lineKind, lineName, table, filter) && !db.loaded.Holds("用户" + table, table, filter) &&
+      !db.TakeLineState(dbPath, "用户" + table, table, filter))
+    unread = UnreadLineText("用户" + table, table) + ", 导入的记录不能保存!\n请在其他程序用完数据库后再次导入该文件。";
   SortPairs(records, 0.001);
   SetRecords(records);
   stationSelection = -1;
   RebuildStationList();
   AfxMessageBox("成功导入文件");
+  if (!unread.IsEmpty()) AfxMessageBox(unread);
 }

@@ -19,6 +19,7 @@
 #include "mfc/app.h"
 #include "mfc/filedialog.h"
 #include "project/ChainageText.h"
+#include "project/LineBounds.h"
 #include "project/ProjectLocation.h"
 #include "project/SchemeValues.h"
 
@@ -138,7 +139,10 @@ void GroundLineInput::ReadLine(int kind, const CString& filter) {
   MakePairs(design);
   RemoveCentrePoints(db.rockLayers, &design);
   db.rockLayerCount = static_cast<int>(db.rockLayers.GetSize());
-  if (db.rockLayers.GetSize() == 0 && db.ReadGroundLineTables(dbPath, tables.ground, filter) == 1)
+  // A line without rows starts from its ground-line table; one whose rows
+  // could not be read has none to show.
+  if (db.rockLayers.GetSize() == 0 && !db.loaded.unread &&
+      db.ReadGroundLineTables(dbPath, tables.ground, filter) == 1)
     MergeGroundLineRecords();
   RefillStationList();
 }
@@ -320,8 +324,12 @@ bool GroundLineInput::TypedValuesFit() {
   double chainage = 0.0, value = 0.0;
   if (!ReadStationText(chainageText.GetString(), prefix, chainage)) {
     fault.Format("中桩里程\"%s\"不是里程(如DK12+345.67)", chainageText.GetString());
+  } else if (!WithinLineBounds(LineValue::Chainage, chainage)) {
+    fault = LineValueFault("中桩里程", LineValue::Chainage, chainage);
   } else if (!ReadsAsNumber(elevationText.GetString(), value)) {
     fault.Format("中桩高程\"%s\"不是有限的数", elevationText.GetString());
+  } else if (!WithinLineBounds(LineValue::Elevation, value)) {
+    fault = LineValueFault("中桩高程", LineValue::Elevation, value);
   } else if (!ReadsAsNumber(layerText.GetString(), value) || value != std::floor(value) || value < 0.0 ||
              value >= kLayersMax) {
     fault.Format("层号\"%s\"不是0到%d的整数", layerText.GetString(), kLayersMax - 1);
@@ -329,6 +337,7 @@ bool GroundLineInput::TypedValuesFit() {
     fault = "请选择岩性";
   } else {
     const char* valueName = elevationType == kElevation ? "高程" : "高差";
+    const LineValue valueKind = elevationType == kElevation ? LineValue::Elevation : LineValue::Height;
     for (int s = 0; s < 2 && fault.IsEmpty(); ++s) {
       const PointGrid& grid = s == 0 ? leftGrid : rightGrid;
       const char* side = s == 0 ? "左侧" : "右侧";
@@ -336,12 +345,18 @@ bool GroundLineInput::TypedValuesFit() {
         const PointGrid::Row& row = grid.rows[r];
         if (row.distance.IsEmpty()) continue;  // a row without its distance is not taken
         const int shown = static_cast<int>(r) + 1;
+        CString place;
+        place.Format("%s第%d行", side, shown);
         if (!ReadsAsNumber(row.distance.GetString(), value))
-          fault.Format("%s第%d行的平距\"%s\"不是有限的数", side, shown, row.distance.GetString());
+          fault.Format("%s的平距\"%s\"不是有限的数", place.GetString(), row.distance.GetString());
+        else if (!WithinLineBounds(LineValue::Offset, value))
+          fault = place + LineValueFault("平距", LineValue::Offset, value);
         else if (row.value.IsEmpty())
-          fault.Format("%s第%d行没有%s", side, shown, valueName);
+          fault.Format("%s没有%s", place.GetString(), valueName);
         else if (!ReadsAsNumber(row.value.GetString(), value))
-          fault.Format("%s第%d行的%s\"%s\"不是有限的数", side, shown, valueName, row.value.GetString());
+          fault.Format("%s的%s\"%s\"不是有限的数", place.GetString(), valueName, row.value.GetString());
+        else if (!WithinLineBounds(valueKind, value))
+          fault = place + LineValueFault(valueName, valueKind, value);
       }
     }
   }
@@ -502,10 +517,12 @@ bool GroundLineInput::WriteLineTables(const CString& table, const CString& filte
   for (INT_PTR i = 0; i < design.GetSize(); ++i) RecordToTableForm(design[i], reference, elevationType);
 
   // Both lists are checked before either table is written: a value one of
-  // them cannot hold leaves both tables as they were.
+  // them cannot hold leaves both tables as they were. The user table's
+  // records are checked as entered, so that a point is named by its row in
+  // the grid (the centre elevation in front is checked as the record's).
   const CString userTable = "用户" + table;
-  SetRecords(user);
-  bool fit = db.CheckRockLayerValues(userTable);
+  SetRecords(entered);
+  bool fit = db.CheckRockLayerValues(userTable, elevationType == kElevation);
   SetRecords(design);
   fit = fit && db.CheckRockLayerValues(table);
   SetRecords(entered);
@@ -514,15 +531,20 @@ bool GroundLineInput::WriteLineTables(const CString& table, const CString& filte
   // Both tables in one transaction, over the rows this palette loaded.
   CString stale;
   const LineStore stored = db.StoreLine(dbPath, userTable, table, filter, user, design, stale);
-  if (stored == LineStore::kChanged || stored == LineStore::kNotLoaded) OfferToReload(stored, stale, table, filter);
+  if (stored == LineStore::kChanged || stored == LineStore::kNotLoaded || stored == LineStore::kUnread)
+    OfferToReload(stored, stale, table, filter);
   return stored == LineStore::kWritten;
 }
 
 void GroundLineInput::OfferToReload(LineStore why, const CString& staleTable, const CString& designTable,
                                     const CString& filter) {
-  CString text = why == LineStore::kChanged
-                     ? TableChangedText(staleTable)
-                     : "表“" + staleTable + "”中已有本线路的记录, 而本面板没有载入它们, 本次没有写入任何数据。";
+  CString text;
+  if (why == LineStore::kChanged)
+    text = TableChangedText(staleTable);
+  else if (why == LineStore::kUnread)
+    text = UnreadLineText(staleTable, designTable) + ", 本面板没有载入它们的全部记录, 本次没有写入任何数据。";
+  else
+    text = "表“" + staleTable + "”中已有本线路的记录, 而本面板没有载入它们, 本次没有写入任何数据。";
   text += "\n是否重新载入本线路的记录?(选“否”则保留面板中的记录)";
   if (AfxMessageBox(text, MB_YESNO) != IDYES) return;
   // Loaded again as 选择数据库 loads the line: the records typed since are given up.

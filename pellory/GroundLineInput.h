@@ -102,9 +102,10 @@ class GroundLineInput {
   // both in one transaction and only over the rows the palette loaded (or,
   // for a line it never loaded, where there are none). True when both were
   // written; false, after a message, when a record's values are refused, a
-  // table cannot be written (neither table touched) or another program
-  // changed the rows since they were loaded (then the palette offers to load
-  // them again). The record list stays as entered unless loaded again.
+  // table cannot be written (neither table touched), another program
+  // changed the rows since they were loaded or the load could not read them
+  // whole (then the palette offers to load them again). The record list
+  // stays as entered unless loaded again.
   bool WriteLineTables(const CString& table, const CString& filter);
   // "左线第<i>绕行段<附注>" (side −1) or "右线第…" (+1) from `table`; empty when
   // the query gives nothing.
@@ -158,7 +159,9 @@ class GroundLineInput {
   void ReadGridSide(const PointGrid& grid, bool left, earthline& record);
   // True when the typed values of a save can be stored: the chainage a
   // chainage text, the centre elevation and every filled grid row's distance
-  // and value finite numbers, the layer one a station holds, a rock type
+  // and value finite numbers, each within the bounds of a line's values
+  // (project/LineBounds.h: the value an elevation under 高程, a height
+  // difference under 高差), the layer one a station holds, a rock type
   // chosen. Otherwise false, after a message naming the field.
   bool TypedValuesFit();
   // Fills the head values of the working record from the texts.
@@ -168,7 +171,8 @@ class GroundLineInput {
   // nothing) for the detour filter, and rebuilds the station list.
   void ReadLine(int kind, const CString& filter);
   // After a store refused because the line's rows were changed by another
-  // program (or hold rows never loaded): says so, naming the table, and on
+  // program (or hold rows never loaded, or could not be read whole when the
+  // line was loaded): says so, naming the table, and on
   // Yes reads the line of `designTable` and `filter` again as 选择数据库
   // does; on No the records stay as they are.
   void OfferToReload(LineStore why, const CString& staleTable, const CString& designTable, const CString& filter);

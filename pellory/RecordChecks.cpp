@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "InputTexts.h"
+#include "project/LineBounds.h"
 
 namespace {
 
@@ -21,18 +22,29 @@ bool IsWholeNumber(const CString& text) {
   return *end == '\0' && errno != ERANGE && value >= -2147483647L && value <= 2147483647L;
 }
 
-// The first point of a side that is no finite number, as "第3点的距中桩距离".
-CString PointFault(const EarthPoint* points, int count) {
+// What is wrong with the first point of a side that has a fault: a value
+// that is no finite number ("第3点的距中桩距离不是有限的数"), or one outside
+// the bounds of a line's values ("第3点“距中桩距离”的值20000不是线路可有的距离(…)"):
+// a distance across the line, a height difference (an elevation where
+// `elevations`). Empty when every point fits.
+CString PointFault(const EarthPoint* points, int count, bool elevations) {
   CString text;
   for (int k = 0; k < count; ++k) {
     if (!std::isfinite(points[k].distance)) {
-      text.Format("第%d点的距中桩距离", k + 1);
+      text.Format("第%d点的距中桩距离不是有限的数", k + 1);
       return text;
     }
     if (!std::isfinite(points[k].height)) {
-      text.Format("第%d点的与中桩高程差", k + 1);
+      text.Format("第%d点的与中桩高程差不是有限的数", k + 1);
       return text;
     }
+    text.Format("第%d点", k + 1);
+    if (!WithinLineBounds(LineValue::Offset, points[k].distance))
+      return text + LineValueFault("距中桩距离", LineValue::Offset, points[k].distance);
+    const LineValue height = elevations ? LineValue::Elevation : LineValue::Height;
+    if (!WithinLineBounds(height, points[k].height))
+      return text + LineValueFault(elevations ? "高程" : "与中桩高程差", height, points[k].height);
+    text.Empty();
   }
   return text;
 }
@@ -53,13 +65,17 @@ bool IsKnownRockType(int rockType) { return rockType >= kRockTypeFirst && rockTy
 
 bool IsStoredLayer(int layer) { return layer >= 0 && layer < kLayersMax; }
 
-CString RecordFault(const earthline& r, bool detour) {
+CString RecordFault(const earthline& r, bool detour, bool elevations) {
   CString fault;
   bool sideNamed = false;  // a fault of the points names its side itself
   if (!std::isfinite(r.chainage)) {
     fault = "中桩里程数不是有限的数";
   } else if (!std::isfinite(r.elevation)) {
     fault = "地面高程不是有限的数";
+  } else if (!WithinLineBounds(LineValue::Chainage, r.chainage)) {
+    fault = LineValueFault("中桩里程数", LineValue::Chainage, r.chainage);
+  } else if (!WithinLineBounds(LineValue::Elevation, r.elevation)) {
+    fault = LineValueFault("地面高程", LineValue::Elevation, r.elevation);
   } else if (!IsStoredLayer(r.layer)) {
     fault.Format("层号%d不在0到%d之间", r.layer, kLayersMax - 1);
   } else if (!IsKnownRockType(r.rockType)) {
@@ -75,17 +91,23 @@ CString RecordFault(const earthline& r, bool detour) {
       if (count < 0 || count > kEarthPointsMax) {
         fault.Format("%s地面点数%d不在0到%d之间", side, count, kEarthPointsMax);
       } else {
-        const CString point = PointFault(left ? r.left : r.right, count);
-        if (!point.IsEmpty()) fault.Format("%s%s不是有限的数", side, point.GetString());
+        const CString point = PointFault(left ? r.left : r.right, count, elevations);
+        if (!point.IsEmpty()) fault = CString(side) + point;
       }
     }
   }
   if (fault.IsEmpty()) return fault;
+  // A chainage outside a line's is named as a number: as a station text it
+  // would run to hundreds of digits.
+  CString station;
+  if (WithinLineBounds(LineValue::Chainage, r.chainage))
+    station = StationText(r.prefix, r.chainage);
+  else
+    station.Format("%s%g", r.prefix.GetString(), r.chainage);
   CString text;
   if (sideNamed)
-    text.Format("%s 层%d: %s", StationText(r.prefix, r.chainage).GetString(), r.layer, fault.GetString());
+    text.Format("%s 层%d: %s", station.GetString(), r.layer, fault.GetString());
   else
-    text.Format("%s 层%d %s: %s", StationText(r.prefix, r.chainage).GetString(), r.layer, SideOfRecord(r),
-                fault.GetString());
+    text.Format("%s 层%d %s: %s", station.GetString(), r.layer, SideOfRecord(r), fault.GetString());
   return text;
 }

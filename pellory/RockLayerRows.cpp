@@ -3,8 +3,10 @@
 #include "RockLayerRows.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
+#include "PointForms.h"
 #include "RecordPairs.h"
 
 namespace {
@@ -140,29 +142,97 @@ struct RowSide {
   }
 };
 
-// Whether the rows of a rock-layer pair are what the writer gives for the
-// pair with the first points of the chosen sides taken off: the sides left
-// not both empty, and each chosen side's first point the centre height of
-// what remains.
-bool WriterCentrePoints(const earthline& left, const earthline& right, bool dropLeft, bool dropRight) {
-  earthline l = left, r = right;
-  RowSide ls{&l, true}, rs{&r, false};
-  if (dropLeft) ls.DropFirst();
-  if (dropRight) rs.DropFirst();
-  if (ls.Count() == 0 && rs.Count() == 0) return false;
-  const double v = PairCentreHeight(&l, &r);
-  return (!dropLeft || left.left[0].height == v) && (!dropRight || right.right[0].height == v);
+// A reading of a pair's rows: which sides start with the writer's centre point.
+struct Reading {
+  bool dropLeft = false, dropRight = false;
+};
+
+// The pair as the user entered it under a reading: the chosen sides' first
+// points taken off.
+void ApplyReading(earthline& left, earthline& right, const Reading& reading) {
+  RowSide l{&left, true}, r{&right, false};
+  if (reading.dropLeft) l.DropFirst();
+  if (reading.dropRight) r.DropFirst();
 }
 
-// Whether the design table says that a side's first point is the writer's:
-// its second point's height is the user row's as it stands. A point the user
-// entered on the centre line is, with 相对前点 and 高差, summed into the
-// heights after it; the writer's centre point never is.
-bool DesignShowsWriterPoint(const RowSide& user, const earthline* design) {
-  if (design == nullptr || user.Count() < 2) return false;
-  const int count = user.left ? design->leftCount : design->rightCount;
-  const EarthPoint* points = user.left ? design->left : design->right;
-  return count == user.Count() && points[1].height == user.Points()[1].height;
+// Whether a side's first point is one the writer (or, under 高程, the
+// palette) puts in front of a ground line's side: (0, 0), or the centre
+// elevation followed by the points of a side entered as elevations.
+bool GroundLineCentrePoint(const RowSide& side) {
+  if (!side.MayHaveCentrePoint()) return false;
+  const double h = side.FirstHeight();
+  return h == 0.0 || (side.Count() > 1 && h == side.record->elevation);
+}
+
+// Whether the user rows are what the writer gives for the pair under a
+// reading: each chosen side may start with the writer's point and that point
+// is what the writer puts there for the points after it (on a rock layer the
+// centre height v of what remains), and the sides are not both left empty.
+bool UserRowsAllow(const earthline& left, const earthline& right, const Reading& reading) {
+  earthline l = left, r = right;
+  RowSide ls{&l, true}, rs{&r, false};
+  if (reading.dropLeft && !ls.MayHaveCentrePoint()) return false;
+  if (reading.dropRight && !rs.MayHaveCentrePoint()) return false;
+  if (left.layer == 0 && ((reading.dropLeft && !GroundLineCentrePoint(ls)) ||
+                          (reading.dropRight && !GroundLineCentrePoint(rs))))
+    return false;
+  ApplyReading(l, r, reading);
+  if (ls.Count() == 0 && rs.Count() == 0) return false;
+  if (left.layer == 0) return true;
+  const double v = PairCentreHeight(&l, &r);
+  return (!reading.dropLeft || left.left[0].height == v) && (!reading.dropRight || right.right[0].height == v);
+}
+
+// The forms a design table may have been written in (PointForms.h).
+constexpr int kForms[4][2] = {{kFromCentre, kHeightDifference},
+                              {kFromPrevious, kHeightDifference},
+                              {kFromCentre, kElevation},
+                              {kFromPrevious, kElevation}};
+
+bool SamePoints(const std::vector<EarthPoint>& row, const EarthPoint* points, int count) {
+  if (count < 0 || row.size() != static_cast<size_t>(count)) return false;
+  for (int k = 0; k < count; ++k)
+    if (row[static_cast<size_t>(k)].distance != points[k].distance ||
+        row[static_cast<size_t>(k)].height != points[k].height)
+      return false;
+  return true;
+}
+
+// The forms (bit f for kForms[f]) in which a store of the pair under the
+// reading writes the design rows, to the last bit.
+unsigned AgreeingForms(const earthline& left, const earthline& right, const Reading& reading,
+                       const earthline& designLeft, const earthline& designRight) {
+  earthline entered[2] = {left, right};
+  ApplyReading(entered[0], entered[1], reading);
+  unsigned forms = 0;
+  for (unsigned f = 0; f < 4; ++f) {
+    earthline converted[2] = {entered[0], entered[1]};
+    for (earthline& record : converted) RecordToTableForm(record, kForms[f][0], kForms[f][1]);
+    std::vector<RefusedPair> refused;
+    const std::vector<RockLayerRow> rows = BuildRockLayerRows(converted, 2, refused);
+    if (rows.size() == 2 && rows[0].left && !rows[1].left &&
+        SamePoints(rows[0].points, designLeft.left, designLeft.leftCount) &&
+        SamePoints(rows[1].points, designRight.right, designRight.rightCount))
+      forms |= 1u << f;
+  }
+  return forms;
+}
+
+// The readings of a pair's rows in the order they are tried. On the ground
+// line: both sides whose first point is the writer's; the left of them
+// only; the right of them only; none. On a rock layer: every side whose
+// first point may be the writer's; the empty sides (a centre point alone)
+// only; none; the left side only; the right side only.
+constexpr size_t kReadings = 5;
+std::array<Reading, kReadings> ReadingsOf(earthline& left, earthline& right) {
+  const RowSide l{&left, true}, r{&right, false};
+  if (left.layer == 0) {
+    const bool dropLeft = GroundLineCentrePoint(l), dropRight = GroundLineCentrePoint(r);
+    const Reading none{false, false};
+    return {Reading{dropLeft, dropRight}, Reading{dropLeft, false}, Reading{false, dropRight}, none, none};
+  }
+  return {Reading{l.MayHaveCentrePoint(), r.MayHaveCentrePoint()}, Reading{l.CentreOnly(), r.CentreOnly()},
+          Reading{false, false}, Reading{true, false}, Reading{false, true}};
 }
 
 }  // namespace
@@ -172,37 +242,35 @@ void RemoveCentrePoints(earthline& left, earthline& right, const earthline* desi
   RowSide l{&left, true}, r{&right, false};
   // Rows the writer wrote start at the centre on both sides.
   if (!l.StartsAtCentre() || !r.StartsAtCentre()) return;
-  bool dropLeft = false, dropRight = false;
-  if (left.layer == 0) {
-    auto centrePoint = [](const RowSide& side) {
-      if (!side.MayHaveCentrePoint()) return false;
-      const double h = side.FirstHeight();
-      return h == 0.0 || (side.Count() > 1 && h == side.record->elevation);
-    };
-    dropLeft = centrePoint(l);
-    dropRight = centrePoint(r);
-    if (dropLeft && dropRight && l.Count() == 1 && r.Count() == 1) return;
-  } else {
-    // The readings tried in turn: every side that may start with the
-    // writer's centre point; the empty sides alone; the sides the design
-    // table shows with the writer's point (when a user's point on the centre
-    // line on one side has the height the writer gave the other).
-    const bool readings[3][2] = {{l.MayHaveCentrePoint(), r.MayHaveCentrePoint()},
-                                 {l.CentreOnly(), r.CentreOnly()},
-                                 {l.MayHaveCentrePoint() && DesignShowsWriterPoint(l, designLeft),
-                                  r.MayHaveCentrePoint() && DesignShowsWriterPoint(r, designRight)}};
-    bool found = false;
-    for (const auto& reading : readings) {
-      if (!(reading[0] || reading[1]) || !WriterCentrePoints(left, right, reading[0], reading[1])) continue;
-      dropLeft = reading[0];
-      dropRight = reading[1];
-      found = true;
-      break;
+  const std::array<Reading, kReadings> readings = ReadingsOf(left, right);
+  // With the design rows: the first reading that agrees with them in every
+  // form that any reading agrees in, so that it is right whichever of those
+  // forms the line was stored in; failing that, the first that agrees in one.
+  if (designLeft != nullptr && designRight != nullptr) {
+    std::array<unsigned, kReadings> forms{};
+    unsigned any = 0;
+    for (size_t i = 0; i < readings.size(); ++i) {
+      if (UserRowsAllow(left, right, readings[i]))
+        forms[i] = AgreeingForms(left, right, readings[i], *designLeft, *designRight);
+      any |= forms[i];
     }
-    if (!found) return;
+    if (any != 0) {
+      size_t chosen = 0;
+      while (chosen < forms.size() && forms[chosen] != any) ++chosen;
+      if (chosen == forms.size()) chosen = 0;
+      while (forms[chosen] == 0) ++chosen;
+      ApplyReading(left, right, readings[chosen]);
+      return;
+    }
   }
-  if (dropLeft) l.DropFirst();
-  if (dropRight) r.DropFirst();
+  // Without them, or with design rows that no reading gives (rows another
+  // program wrote): the user rows alone, the first reading (on a rock layer
+  // failing that the empty sides); failing that, none.
+  for (size_t i = 0; i < (left.layer == 0 ? 1u : 2u); ++i) {
+    if (!(readings[i].dropLeft || readings[i].dropRight) || !UserRowsAllow(left, right, readings[i])) continue;
+    ApplyReading(left, right, readings[i]);
+    return;
+  }
 }
 
 void RemoveCentrePoints(EarthLineList& pairs, const EarthLineList* design) {

@@ -30,28 +30,41 @@
 //
 // Reading back. The user tables keep the records as entered, with the centre
 // points this writer puts in front; RemoveCentrePoints takes them off again,
-// so that a line read and stored again gives the same rows. A first point
-// is taken for the writer's centre point when the pair's rows are as this
-// writer writes them (both sides with points, each starting at distance
-// exactly 0) and the point is what the writer would have put there for the
-// points after it:
+// so that a line read and stored again gives the same rows. Only rows as
+// this writer writes them (both sides with points, each starting at
+// distance exactly 0) may hold its centre points. A reading of a pair names
+// the sides whose first point is the writer's; the user rows allow it when
+// each such point is what the writer would have put there for the points
+// after it:
 // - on the ground line (layer 0): height 0 (or the centre elevation, which
 //   the palette puts in front of a side entered as elevations), followed by
 //   a point off the centre; a row of the centre point (0, 0) alone is an
 //   empty side;
-// - on a rock layer: the pair's centre height v of the points after it,
-//   on every side that starts with a centre point followed by a point off
-//   the centre or by nothing; failing that, on the rows of a centre point
-//   alone (the empty sides) only; failing that, on the sides whose design
-//   row shows the point as the writer's: the user's own point on the centre
-//   line of one side gives the other side the writer's point of the same
-//   height, and only the design row, where under 相对前点 and 高差 the user's
-//   point is summed into the heights after it, tells the two apart.
-// Otherwise the first point is the user's own point on the centre line and
-// stays. Both sides never become empty: a pair that would is kept as read.
-// (A point entered on the centre line at exactly the height the writer
-// would put there cannot be told apart from the writer's and is taken off;
-// stored again, the rows are the same.)
+// - on a rock layer: the pair's centre height v of the points that remain;
+// and the sides are not both left empty.
+// The user rows alone often allow more than one reading: a point the user
+// entered on the centre line may have the height the writer would give it.
+// The design rows decide: a reading is taken only when the design rows are,
+// to the last bit, what a store of the records it gives writes in one of
+// the four forms (PointForms.h). The readings are tried in turn (on the
+// ground line: both sides whose first point may be the writer's, the left
+// of them, the right of them, none; on a rock layer: every side that may
+// start with the writer's point, the empty sides alone, none, the left
+// only, the right only), and the first that agrees in every form that any
+// reading agrees in is taken (failing that, the first that agrees in one):
+// the line may have been stored in any of them, and that reading stores the
+// same rows again in each of them. Without design rows for the pair, or with design
+// rows no reading gives (another program wrote them), the user rows alone
+// decide: the first reading, on a rock layer failing that the empty sides;
+// otherwise nothing is taken off.
+// Where the rows of both tables are also those of other records, the
+// records may come back as those: a point the user entered on the centre
+// line at exactly the height the writer puts there, in a form whose
+// conversion does not tell it from the writer's (on the ground line (0, 0)
+// under 高差, the centre elevation under 高程; on a rock layer the height v
+// in any form but 相对前点 高差, whose design rows sum the user's point into
+// the heights after it). Stored again, they give the same rows in both
+// tables.
 
 #include <vector>
 

@@ -31,3 +31,7 @@ void XLDataBase::ListTablesOfDatabase() {
 int XLDataBase::ListTableNames() { return ::ListTableNames(connection, tableNames); }
 
 bool XLDataBase::HasTableName(CString name) { return ::HasTableName(tableNames, name.GetString()); }
+
+CString UnreadLineText(const CString& userTable, const CString& designTable) {
+  return "表“" + userTable + "”和“" + designTable + "”中本线路的记录不能完整读取(数据库可能正被其他程序使用)";
+}

@@ -62,22 +62,38 @@ struct ConstructionLineRecord {
 // The rows of one line that the palette loaded: its user and design table,
 // the condition of its rows ("绕行段编号=<n>", empty on the base line), and
 // the state of those rows in each table as they were read (a missing table
-// counting as one without rows).
+// counting as one without rows). `unread`: a load of the line could not
+// read its rows whole or take their states (the database could not be
+// opened, a table could not be read, another program held it locked): the
+// palette's records may lack rows the tables hold, and the line cannot be
+// stored until it is loaded again.
 struct LoadedLine {
   CString userTable, designTable, filter;
   CTableState user, design;
+  bool unread = false;
 
+  bool Names(const CString& userName, const CString& designName, const CString& condition) const {
+    return userTable == userName && designTable == designName && filter == condition;
+  }
   bool Holds(const CString& userName, const CString& designName, const CString& condition) const {
-    return user.Taken() && design.Taken() && userTable == userName && designTable == designName &&
-           filter == condition;
+    return !unread && user.Taken() && design.Taken() && Names(userName, designName, condition);
+  }
+  bool Unread(const CString& userName, const CString& designName, const CString& condition) const {
+    return unread && Names(userName, designName, condition);
   }
 };
+
+// "表“<user>”和“<design>”中本线路的记录不能完整读取(数据库可能正被其他程序使用)":
+// the line's rows could not be read whole, for the messages of a load and
+// of a store that it refuses.
+CString UnreadLineText(const CString& userTable, const CString& designTable);
 
 // What StoreLine did.
 enum class LineStore {
   kWritten,    // both tables rewritten
   kChanged,    // the loaded rows were changed by another program: nothing written
   kNotLoaded,  // the tables hold rows of the line that were never loaded: nothing written
+  kUnread,     // the line's load could not read its rows whole: nothing written
   kFailed,     // a failure, shown with its reason: nothing written
 };
 
@@ -128,10 +144,17 @@ class XLDataBase {
   // Reads the user rock-layer table `userTable` as ReadGroundLineTables does
   // and, in the same transaction, the rows of `filter` in its design table
   // `designTable` (into designRows) and the state of those rows in both
-  // tables (into `loaded`; cleared when the states cannot be taken).
+  // tables (into `loaded`). The rock-layer list is emptied first, so that a
+  // load that fails leaves no records of another line. When the rows cannot
+  // be read whole (the database cannot be opened, the states cannot be
+  // taken, or the rows read differ in number from the states'), `loaded` is
+  // marked unread and, unless the database could not be opened at all
+  // ("连接数据库失败!"), a message says that the line cannot be stored until
+  // it is loaded again.
   int LoadLine(CString path, CString userTable, CString designTable, CString filter);
   // Takes the states alone: for records that came from elsewhere (a file)
-  // and will replace the line's rows. False when they cannot be taken.
+  // and will replace the line's rows. False, with `loaded` marked unread,
+  // when they cannot be taken.
   bool TakeLineState(CString path, CString userTable, CString designTable, CString filter);
 
   // Rewrites the rows of `condition` in the user table from `userRecords`
@@ -140,17 +163,23 @@ class XLDataBase {
   // with what was loaded (`loaded`, when it holds these tables and this
   // condition; otherwise the tables must hold no row of the condition):
   // rows changed since give kChanged, rows never loaded kNotLoaded, with the
-  // table in `table`, and nothing is written. A failure rolls both tables
-  // back (kFailed, after a message naming the table). Written, `loaded`
+  // table in `table`, and nothing is written. A line whose load could not
+  // read its rows whole (`loaded` unread for these tables and this
+  // condition) gives kUnread, with the user table in `table`, before the
+  // database is opened. A failure rolls both tables back (kFailed, after a
+  // message naming the table). Written, `loaded`
   // holds the states of the rows written, and the messages of
   // WriteRockLayerTable follow.
   LineStore StoreLine(CString path, CString userTable, CString designTable, CString condition,
                       const EarthLineList& userRecords, const EarthLineList& designRecords, CString& table);
 
   // True when records 0 .. rockLayerCount − 1 hold only values the design
-  // reads (RecordChecks.h) for `tableName`; otherwise false, after one
-  // message naming the table and each record at fault (the first ten).
-  bool CheckRockLayerValues(const CString& tableName);
+  // reads (RecordChecks.h) for `tableName`, and so do the centre points the
+  // writer computes for their rows; otherwise false, after one message
+  // naming the table and each record at fault (the first ten).
+  // `elevations`: the points' heights are elevations (a user table entered
+  // under 高程).
+  bool CheckRockLayerValues(const CString& tableName, bool elevations = false);
 
   // Appends the table names of the open connection to tableNames (never
   // clears it); 1 when the connection was open.

@@ -9,6 +9,7 @@
 #include "XLDataBase.h"
 #include "arx/edoutput.h"
 #include "geometry/BAS_DRAW_FUN.h"
+#include "mfc/app.h"
 #include "project/GbkText.h"
 
 namespace {
@@ -90,8 +91,11 @@ int XLDataBase::ReadGroundLineTables(CString path, CString tableName, CString fi
 }
 
 int XLDataBase::LoadLine(CString path, CString userTable, CString designTable, CString filter) {
-  loaded = LoadedLine{};
+  // Unread until the rows and their states are read whole.
+  loaded = LoadedLine{userTable, designTable, filter, {}, {}, true};
   designRows.RemoveAll();
+  rockLayers.RemoveAll();
+  rockLayerCount = 0;
   sqlText = QueryText(userTable, filter);
   if (!Connect(path)) return 0;
   // The rows and the states are read in one transaction: the states are
@@ -108,13 +112,20 @@ int XLDataBase::LoadLine(CString path, CString userTable, CString designTable, C
     ReadPointRows(designTable, design, designRows, designCount);
   recordset.Close();
   LoadedLine line{userTable, designTable, filter, {}, {}};
-  if (ReadLineState(line)) loaded = line;
+  // Whole: the states taken, and as many rows read from each table as they count.
+  const bool whole = ReadLineState(line) && line.user.Rows() == rockLayerCount && line.design.Rows() == designCount;
   if (transaction) connection.CommitTrans();
+  if (whole) {
+    loaded = line;
+  } else {
+    AfxMessageBox(UnreadLineText(userTable, designTable) +
+                  "，不能保存!\n请在其他程序用完数据库后重新载入本线路(选择数据库)。");
+  }
   return result;
 }
 
 bool XLDataBase::TakeLineState(CString path, CString userTable, CString designTable, CString filter) {
-  loaded = LoadedLine{};
+  loaded = LoadedLine{userTable, designTable, filter, {}, {}, true};
   if (!Connect(path)) return false;
   const bool transaction = connection.BeginTrans() >= 0;
   LoadedLine line{userTable, designTable, filter, {}, {}};

@@ -9,6 +9,7 @@
 #include "XLDataBase.h"
 #include "ado/TableState.h"
 #include "mfc/app.h"
+#include "project/LineBounds.h"
 
 namespace {
 
@@ -40,6 +41,20 @@ constexpr int kFaultsShown = 10;
 CString KeptText(const CString& first, const CString& second = CString()) {
   if (second.IsEmpty()) return "表中原有的记录保留不变。";
   return first + "和" + second + "中原有的记录都保留不变。";
+}
+
+// The centre point the writer puts in front of a row, when its height is
+// none a line has: "DK1+000.00 层1: 由两侧第1点算得的中桩点“与中桩高程差”的值…".
+CString CentrePointFault(const RockLayerRow& row, bool elevations) {
+  if (row.points.empty()) return CString();
+  const LineValue kind = elevations ? LineValue::Elevation : LineValue::Height;
+  const double height = row.points.front().height;
+  if (WithinLineBounds(kind, height)) return CString();
+  const earthline& record = *row.record;
+  CString text;
+  text.Format("%s 层%d: 由两侧第1点算得的中桩点", StationText(record.prefix, record.chainage).GetString(),
+              record.layer);
+  return text + LineValueFault(elevations ? "高程" : "与中桩高程差", kind, height);
 }
 
 }  // namespace
@@ -75,6 +90,12 @@ LineStore XLDataBase::StoreLine(CString path, CString userTable, CString designT
       AfxMessageBox("写" + *name + "失败: 不是岩层线表!");
       return LineStore::kFailed;
     }
+  }
+  // Records of a line that was not read whole may lack rows the tables
+  // hold: stored, they would delete them.
+  if (loaded.Unread(userTable, designTable, condition)) {
+    table = userTable;
+    return LineStore::kUnread;
   }
   if (!Connect(path)) return LineStore::kFailed;
   ListTablesOfDatabase();
@@ -220,15 +241,27 @@ void XLDataBase::PutRow(const GroundTable& table, const RockLayerRow& row) {
   }
 }
 
-bool XLDataBase::CheckRockLayerValues(const CString& tableName) {
+bool XLDataBase::CheckRockLayerValues(const CString& tableName, bool elevations) {
   const GroundTable table = ClassifyGroundTable(tableName.GetString());
   const int count = std::clamp(rockLayerCount, 0, static_cast<int>(rockLayers.GetSize()));
   CString listed;
   int faults = 0;
   for (int i = 0; i < count; ++i) {
-    const CString fault = RecordFault(rockLayers[i], table.detour);
+    const CString fault = RecordFault(rockLayers[i], table.detour, elevations);
     if (fault.IsEmpty()) continue;
     if (++faults <= kFaultsShown) listed += "\n" + fault;
+  }
+  // The records' own values fit: the rows may still hold a centre point
+  // whose height, computed from the first points of the two sides, does not.
+  if (faults == 0) {
+    std::vector<RefusedPair> refused;
+    CString last;
+    for (const RockLayerRow& row : BuildRockLayerRows(rockLayers.GetData(), count, refused)) {
+      const CString fault = CentrePointFault(row, elevations);
+      if (fault.IsEmpty() || fault == last) continue;  // the pair's other row has the same point
+      last = fault;
+      if (++faults <= kFaultsShown) listed += "\n" + fault;
+    }
   }
   if (faults == 0) return true;
   CString text;

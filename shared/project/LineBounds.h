@@ -53,14 +53,21 @@ inline bool WithinLineBounds(LineValue kind, double value) {
   return std::isfinite(value) && value >= b.min && value <= b.max;
 }
 
+// "“<column>”的值<value>不是线路可有的<kind>(应在<min>～<max>之间)": what is
+// wrong with a value, for a message that names its place in its own words.
+inline CString LineValueFault(const CString& column, LineValue kind, double value) {
+  const LineValueBounds& b = BoundsOf(kind);
+  CString text;
+  text.Format("“%s”的值%g不是线路可有的%s(应在%g～%g之间)", column.GetString(), value, b.name, b.min, b.max);
+  return text;
+}
+
 // "<table>第<row>行“<column>”的值<value>不是线路可有的<kind>(应在<min>～<max>之间)":
 // the message that refuses a value, `row` as the reader counts its rows (the
 // row's ID, or its chainage text where that names it better).
 inline CString LineValueRefusal(const CString& table, const CString& row, const CString& column, LineValue kind,
                                 double value) {
-  const LineValueBounds& b = BoundsOf(kind);
   CString text;
-  text.Format("%s第%s行“%s”的值%g不是线路可有的%s(应在%g～%g之间)", table.GetString(), row.GetString(),
-              column.GetString(), value, b.name, b.min, b.max);
-  return text;
+  text.Format("%s第%s行", table.GetString(), row.GetString());
+  return text + LineValueFault(column, kind, value);
 }

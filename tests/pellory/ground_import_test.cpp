@@ -6,7 +6,9 @@
 #include <fstream>
 #include <string>
 
+#include "PointForms.h"
 #include "RecordPairs.h"
+#include "fixtures/run_command.h"
 #include "fixtures/project_fixture.h"
 #include "input_support.h"
 
@@ -262,6 +264,123 @@ TEST_F(Import, ARefusedFileSaysWhy) {
   EXPECT_DOUBLE_EQ(input.db.rockLayers[0].chainage, -50.0);
   EXPECT_EQ(input.db.rockLayers[38].layer, 19);
   EXPECT_EQ(input.db.rockLayers[38].rockType, 6);
+}
+
+// A value that reads as a number but is none a line has was imported, and
+// the store wrote it: 地面高程 1e300, a point 20 km off the centre. The file
+// is refused with the place and the bounds, and the palette's records (and
+// the tables they were stored in) stay as they were.
+TEST_F(Import, AValueNoLineHasIsRefusedAndChangesNothing) {
+  struct Case {
+    const char* what;
+    int elevationType;
+    const char* text;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"the centre elevation 1e300", kHeightDifference, "基线\nDK25+000 1e300 1\n1 20000 5 999 3 0.2 999\n999\n",
+       "桩号DK25+000的“中桩高程”的值1e+300不是线路可有的高程(应在-1000～9000之间)"},
+      {"a centre elevation above the highest", kHeightDifference, "基线\nDK25+000 9000.5 1\n1 2 0.5 999 999\n999\n",
+       "桩号DK25+000的“中桩高程”的值9000.5不是线路可有的高程(应在-1000～9000之间)"},
+      {"a centre elevation below the lowest", kHeightDifference, "基线\nDK25+000 -1001 1\n1 2 0.5 999 999\n999\n",
+       "桩号DK25+000的“中桩高程”的值-1001不是线路可有的高程(应在-1000～9000之间)"},
+      {"a chainage of 20,000 km", kHeightDifference, "基线\nDK20000+000 100 1\n1 2 0.5 999 999\n999\n",
+       "桩号DK20000+000的“中桩里程”的值2e+07不是线路可有的里程(应在-1e+07～1e+07之间)"},
+      {"a point 20 km to the left", kHeightDifference, "基线\nDK25+000 100 1\n1 20000 5 999 3 0.2 999\n999\n",
+       "桩号DK25+000第0层左侧第1点“距中桩距离”的值20000不是线路可有的距离(应在-10000～10000之间)"},
+      {"a point 20 km to the other side", kHeightDifference,
+       "基线\nDK25+000 100 1\n1 2 0.5 999 3 0.2 -20000 1 999\n999\n",
+       "桩号DK25+000第0层右侧第2点“距中桩距离”的值-20000不是线路可有的距离(应在-10000～10000之间)"},
+      {"a rock layer's height difference", kHeightDifference,
+       "基线\nDK25+000 100 2\n1 2 0.5 999 3 0.2 999\n2 2 0.5 999 3 0.2 4 -10000.5 999\n999\n",
+       "桩号DK25+000第1层右侧第2点“与中桩高程差”的值-10000.5不是线路可有的高差(应在-10000～10000之间)"},
+      {"an elevation under 高程", kElevation, "基线\nDK25+000 100 1\n1 2 9500 999 3 100.2 999\n999\n",
+       "桩号DK25+000第0层左侧第1点“高程”的值9500不是线路可有的高程(应在-1000～9000之间)"},
+  };
+  StoreTwoStations();
+  const auto user = StoredRows("用户横断面岩层线表"), design = StoredRows("横断面岩层线表");
+  ASSERT_EQ(input.db.rockLayers.GetSize(), 4);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    transcript.clear();
+    input.SetElevationType(c.elevationType);
+    ImportText(c.text, "bad.txt");
+    EXPECT_TRUE(Said("文件" + m_dir + "/bad.txt的数值不能导入: " + c.reason + "。未导入。")) << transcript.text();
+    EXPECT_FALSE(Said("成功导入文件"));
+    EXPECT_EQ(input.db.rockLayers.GetSize(), 4);
+    EXPECT_EQ(SideOf(input.db.rockLayers[0], true), (Points{{2, 0.5}}));
+    EXPECT_EQ(input.lineNames.GetSize(), 1);
+    EXPECT_EQ(input.importedLines, 0);
+    EXPECT_EQ(input.stationList.GetSize(), 2);
+    EXPECT_EQ(StoredRows("用户横断面岩层线表"), user);
+    EXPECT_EQ(StoredRows("横断面岩层线表"), design);
+  }
+}
+
+// The values at the bounds of a line's are a line's: such a file imports.
+TEST_F(Import, ValuesAtTheBoundsOfALineImport) {
+  struct Case {
+    const char* what;
+    int elevationType;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"chainage 10,000 km, elevation 9000, points 10 km out, heights ±10 km", kHeightDifference,
+       "基线\nDK10000+000 9000 1\n1 10000 10000 999 -10000 -10000 999\n999\n"},
+      {"chainage −10,000 km, elevation −1000", kHeightDifference, "基线\nK-10000+000 -1000 1\n1 2 0.5 999 999\n999\n"},
+      // Under 高差 a value of 9500 is a height difference, which a line may have.
+      {"a height difference of 9500", kHeightDifference, "基线\nDK25+000 100 1\n1 2 9500 999 999\n999\n"},
+      {"elevations 9000 and −1000 under 高程", kElevation, "基线\nDK25+000 100 1\n1 2 9000 999 3 -1000 999\n999\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    transcript.clear();
+    input.importedLines = 0;  // every file a new line
+    input.SetElevationType(c.elevationType);
+    ImportText(c.text);
+    EXPECT_TRUE(Said("成功导入文件")) << transcript.text();
+    EXPECT_EQ(input.db.rockLayers.GetSize(), 2);
+  }
+}
+
+// The file of the report, imported and stored by the palette's program as
+// 导入文件 and 存入数据库 do it, over a line stored before: refused, and
+// both tables keep their rows.
+TEST_F(Import, TheProgramsImportOfAValueNoLineHasWritesNothing) {
+  StoreTwoStations();
+  const auto user = StoredRows("用户横断面岩层线表"), design = StoredRows("横断面岩层线表");
+  const std::string file = m_dir + "/far.txt";
+  fixtures::writeTextFile(file, "基线\nDK25+000 1e300 1\n1 20000 5 999 3 0.2 999\n999\n");
+  std::string shown;
+  EXPECT_EQ(fixtures::RunCommand(std::string(PELLORY_TABLES_PROGRAM) + " import '" + m_db + "' '" + file + "'",
+                                 &shown),
+            1);
+  EXPECT_NE(shown.find("的数值不能导入: 桩号DK25+000的“中桩高程”的值1e+300不是线路可有的高程"), std::string::npos)
+      << shown;
+  EXPECT_EQ(StoredRows("用户横断面岩层线表"), user);
+  EXPECT_EQ(StoredRows("横断面岩层线表"), design);
+}
+
+// A file's records replace the rows of its line as they are at the import:
+// when their states cannot be taken (here the design table is one of another
+// layout, as one another program holds locked cannot be read either), the
+// import says that its records cannot be stored, and the store is refused
+// for that cause.
+TEST_F(Import, RecordsWhoseLineCouldNotBeReadAreNotStored) {
+  std::string error;
+  ASSERT_TRUE(fixtures::ExecuteSql(m_db, "create table 横断面岩层线表 (名称 VARCHAR)", &error)) << error;
+  ImportText(kExample);
+  EXPECT_TRUE(Said("成功导入文件")) << transcript.text();
+  EXPECT_TRUE(Said("表“用户横断面岩层线表”和“横断面岩层线表”中本线路的记录不能完整读取(数据库可能正被其他程序使用), "
+                   "导入的记录不能保存!"))
+      << transcript.text();
+  ASSERT_EQ(input.db.rockLayers.GetSize(), 2);
+  transcript.clear();
+  platform::queueAnswer("msg", "IDNO");
+  EXPECT_FALSE(input.OnWriteDatabase());
+  EXPECT_TRUE(Said("本面板没有载入它们的全部记录, 本次没有写入任何数据。")) << transcript.text();
+  EXPECT_EQ(input.db.rockLayers.GetSize(), 2);
+  EXPECT_EQ(Query("select count(*) from 横断面岩层线表"), (std::vector<std::vector<std::string>>{{"0"}}));
 }
 
 TEST_F(Import, ACancelledChoiceOrAMissingFileImportsNothing) {

@@ -156,6 +156,49 @@ TEST_F(InputRecords, TypedValuesThatAreNoFiniteNumberAreRefused) {
   EXPECT_EQ(input.db.rockLayers.GetSize(), 2);
 }
 
+// Typed values that are numbers but none a line has are refused at the
+// save, naming the field and the bounds; the values at the bounds are saved.
+TEST_F(InputRecords, TypedValuesNoLineHasAreRefused) {
+  struct Case {
+    const char* what;
+    const char* chainage;
+    const char* elevation;
+    inputtest::Typed left;
+    int elevationType;
+    const char* message;  // empty: saved
+  };
+  const Case cases[] = {
+      {"a chainage of 20,000 km", "DK20000+000", "100", {{"2", "0.5"}}, 0,
+       "“中桩里程”的值2e+07不是线路可有的里程(应在-1e+07～1e+07之间), 未保存!"},
+      {"a centre elevation of 1e300", "DK1+000", "1e300", {{"2", "0.5"}}, 0,
+       "“中桩高程”的值1e+300不是线路可有的高程(应在-1000～9000之间), 未保存!"},
+      {"a distance of 20 km", "DK1+000", "100", {{"2", "0.5"}, {"20000", "5"}}, 0,
+       "左侧第2行“平距”的值20000不是线路可有的距离(应在-10000～10000之间), 未保存!"},
+      {"a height difference beyond 10 km", "DK1+000", "100", {{"2", "-10000.5"}}, 0,
+       "左侧第1行“高差”的值-10000.5不是线路可有的高差(应在-10000～10000之间), 未保存!"},
+      {"an elevation above the highest", "DK1+000", "100", {{"2", "9500"}}, 1,
+       "左侧第1行“高程”的值9500不是线路可有的高程(应在-1000～9000之间), 未保存!"},
+      {"a height difference of 9500", "DK1+000", "100", {{"2", "9500"}}, 0, ""},
+      {"the bounds themselves", "DK10000+000", "-1000", {{"10000", "10000"}, {"-10000", "-10000"}}, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    transcript.clear();
+    input.db.rockLayers.RemoveAll();
+    input.db.rockLayerCount = 0;
+    input.leftGrid.Reset(GroundLineInput::kGridRows);
+    input.rightGrid.Reset(GroundLineInput::kGridRows);
+    input.SetElevationType(c.elevationType);
+    Save(c.chainage, c.elevation, c.left, {}, "0");
+    if (std::string(c.message).empty()) {
+      EXPECT_EQ(input.db.rockLayers.GetSize(), 2) << transcript.text();
+      continue;
+    }
+    EXPECT_NE(transcript.text().find(c.message), std::string::npos) << transcript.text();
+    EXPECT_EQ(input.db.rockLayers.GetSize(), 0);
+  }
+}
+
 TEST_F(InputRecords, QueryShowsTheStationWithinOneCentimetreInTheCurrentForms) {
   input.rockTypeSelection = 2;
   Save("DK12+005.5", "101.254", {{"2.5", "0.3"}, {"6", "-0.4"}}, {{"3", "0.2"}});
@@ -359,14 +402,26 @@ TEST_F(InputRecords, AValueTheDesignCannotReadLeavesBothTablesAsTheyWere) {
   const Case cases[] = {
       {"rock type 0", [](earthline& r) { r.rockType = 0; }, "岩层性质0不是已知的岩性"},
       {"an infinite point", [](earthline& r) { r.left[0].distance = std::numeric_limits<double>::infinity(); }, "左侧第1点的距中桩距离不是有限的数"},
-      // Entered from the previous point, two large finite distances sum to
-      // an infinite one in the design table only: the user table is kept too.
+      // Two large finite distances, which would sum to an infinite one in
+      // the design table, are no distances of a line in the user table already.
       {"a sum beyond the doubles", [](earthline& r) {
          r.leftCount = 2;
          r.left[0].distance = 1.5e308;
          r.left[1].distance = 1.5e308;
        },
-       "写横断面岩层线表失败: 1条记录的数值不能存入"},
+       "写用户横断面岩层线表失败: 1条记录的数值不能存入"},
+      {"a point 20 km off the centre", [](earthline& r) { r.left[0].distance = 20000; },
+       "写用户横断面岩层线表失败: 1条记录的数值不能存入, 未写入任何记录:\n  DK1+020.00 层0: "
+       "左侧第1点“距中桩距离”的值20000不是线路可有的距离(应在-10000～10000之间)"},
+      // Entered from the previous point, two distances a line has sum to one
+      // it has not (6000 + 6000) in the design table only.
+      {"a sum beyond the bounds", [](earthline& r) {
+         r.leftCount = 2;
+         r.left[0].distance = 6000;
+         r.left[1] = {6000, 0.1};
+       },
+       "写横断面岩层线表失败: 1条记录的数值不能存入, 未写入任何记录:\n  DK1+020.00 层0: "
+       "左侧第2点“距中桩距离”的值12000不是线路可有的距离(应在-10000～10000之间)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -383,6 +438,30 @@ TEST_F(InputRecords, AValueTheDesignCannotReadLeavesBothTablesAsTheyWere) {
     input.db.rockLayers[2] = kept;
     input.reference = 0;
   }
+}
+
+// Under 高程 the user table holds the points' elevations: a record read
+// back (or imported) with an elevation no line has is refused naming the
+// user table, the point and the bounds of an elevation; neither table is
+// written. Under 高差 the same number is a height difference, which a line
+// may have.
+TEST_F(InputRecords, AUserTableOfElevationsIsCheckedAsElevations) {
+  input.SetElevationType(1);
+  Save("DK1+000", "100", {{"2", "100.5"}}, {{"3", "99.75"}});
+  ASSERT_TRUE(input.OnWriteDatabase());
+  const auto user = Query("select * from 用户横断面岩层线表 order by ID");
+  const auto design = Query("select * from 横断面岩层线表 order by ID");
+  transcript.clear();
+  input.db.rockLayers[0].left[0].height = 9500;
+  EXPECT_FALSE(input.OnWriteDatabase());
+  EXPECT_TRUE(transcript.contains("写用户横断面岩层线表失败: 1条记录的数值不能存入, 未写入任何记录:")) << transcript.text();
+  EXPECT_TRUE(transcript.contains("DK1+000.00 层0: 左侧第1点“高程”的值9500不是线路可有的高程(应在-1000～9000之间)"))
+      << transcript.text();
+  EXPECT_EQ(Query("select * from 用户横断面岩层线表 order by ID"), user);
+  EXPECT_EQ(Query("select * from 横断面岩层线表 order by ID"), design);
+  transcript.clear();
+  input.SetElevationType(0);
+  EXPECT_TRUE(input.OnWriteDatabase()) << transcript.text();
 }
 
 // ---- Detours ----------------------------------------------------------------------------

@@ -76,6 +76,30 @@ TEST_F(LineRoundTrip, RockLayersFromThePreviousPointKeepTheirDesignRowsWhenStore
   EXPECT_EQ(TableRows("用户横断面岩层线表"), user);
 }
 
+// A rock layer's own point on the centre line at the height the store
+// computes for the points after it (1 + (2 − 1) × 2 / 4 = 1.5): the user rows
+// allowed either side's first point to be the store's, and the reading that
+// took both off was taken without asking the design rows. The left came
+// back as (2, 1) alone, and the next store wrote the design row (0, 1.5),
+// (2, 1) for (0, 1.5), (2, 2.5).
+TEST_F(LineRoundTrip, ARockLayerPointOnTheCentreAtTheStoresCentreHeightStays) {
+  input.reference = 1;
+  input.SetElevationType(0);
+  Save("DK25+000", "100", {{"0", "1.5"}, {"2", "1"}}, {{"2", "2"}}, "1");
+  ASSERT_TRUE(input.OnWriteDatabase());
+  // The left starts on the centre: v is its height, 1.5; its next height 1.5 + 1.
+  const std::vector<Points> design = {{{0, 1.5}, {2, 2.5}}, {{0, 1.5}, {2, 2.0}}};
+  EXPECT_EQ(RowPoints("横断面岩层线表"), design);
+  EXPECT_EQ(RowPoints("用户横断面岩层线表"), (std::vector<Points>{{{0, 1.5}, {2, 1.0}}, {{0, 1.5}, {2, 2.0}}}));
+  const Rows user = TableRows("用户横断面岩层线表");
+
+  ReloadAndQuery();
+  EXPECT_EQ(Sides(), (std::vector<Points>{{{0, 1.5}, {2, 1.0}}, {{2, 2.0}}}));
+  ASSERT_TRUE(input.OnWriteDatabase());
+  EXPECT_EQ(RowPoints("横断面岩层线表"), design);
+  EXPECT_EQ(TableRows("用户横断面岩层线表"), user);
+}
+
 // A ground line entered as elevations with its right side empty: the empty
 // side's row (its centre point (0, 0) alone) was read back as a point of
 // elevation 0 and stored as the height difference 0 − 100.

@@ -333,29 +333,93 @@ TEST(RockLayerRows, TheStoresCentrePointsComeOffWhenReadAndTheUsersStay) {
   EXPECT_EQ(right, (Points{{6, 2}}));
 }
 
+namespace {
+
+// The rows a store writes for a pair in one form: the user table's (the
+// records as entered, a ground line of elevations with the centre elevation
+// in front of each side, as the palette gives it) and the design table's
+// (the records converted).
+void StorePair(const std::vector<earthline>& records, int reference, int elevationType,
+               std::vector<RockLayerRow>& user, std::vector<RockLayerRow>& design,
+               std::vector<earthline>& storage) {
+  storage = records;
+  storage.insert(storage.end(), records.begin(), records.end());
+  for (size_t i = 0; i < records.size(); ++i) {
+    earthline& entered = storage[i];
+    if (entered.layer == 0 && elevationType == kElevation) {
+      for (bool left : {true, false}) {
+        Points p = pellorytest::SideOf(entered, left);
+        if (!p.empty() && p[0].first != 0.0) p.insert(p.begin(), {0.0, entered.elevation});
+        pellorytest::SetSide(entered, left, p);
+      }
+    }
+    RecordToTableForm(storage[records.size() + i], reference, elevationType);
+  }
+  std::vector<RefusedPair> refused;
+  const int n = static_cast<int>(records.size());
+  user = BuildRockLayerRows(storage.data(), n, refused);
+  design = BuildRockLayerRows(storage.data() + n, n, refused);
+}
+
+std::string Text(const Points& points) {
+  std::string text = "{";
+  for (const auto& p : points) text += " (" + std::to_string(p.first) + ", " + std::to_string(p.second) + ")";
+  return text + " }";
+}
+
+}  // namespace
+
 // Records written (user rows as entered, design rows converted in one of
 // the four forms), read back and written again give the same rows in both
-// tables, and, but for one named case, the records as entered.
+// tables, and the records as entered but in the forms named, where the rows
+// of both tables are those of other records too.
 TEST(RockLayerRows, RowsReadBackAndWrittenAgainAreTheSameInEveryForm) {
+  // The forms, in the order of `forms` below, as bits.
+  constexpr unsigned kCentreDifference = 1, kPreviousDifference = 2, kCentreElevation = 4, kPreviousElevation = 8;
+  constexpr unsigned kEveryForm = 15;
   struct Entered {
     const char* name;
     int layer;
     Points left, right;
-    bool asEnteredInEveryForm;
+    unsigned asEnteredIn;  // the forms in which the records come back as entered
   };
   const Entered entered[] = {
-      {"ground line", 0, {{2.5, 0.3}, {5, -0.1}}, {{3, 0.2}}, true},
-      {"ground line with an empty right side", 0, {{2, 0.5}}, {}, true},
-      {"ground line with the user's point on the centre", 0, {{0, 0.4}, {4, 0.1}}, {{3, 0.2}}, true},
-      {"rock layer", 1, {{2, 1}, {3, 0.5}}, {{2, 2}}, true},
-      {"rock layer with an empty right side", 2, {{4, 1}, {8, 0.5}}, {}, true},
-      {"rock layer with an empty left side", 1, {}, {{3, -2}, {6, -2.5}}, true},
-      {"rock layer with the user's points on both sides", 1, {{0, 1.2}, {4, 1}}, {{0, 1.2}, {6, 2}}, true},
+      {"ground line", 0, {{2.5, 0.3}, {5, -0.1}}, {{3, 0.2}}, kEveryForm},
+      {"ground line with an empty right side", 0, {{2, 0.5}}, {}, kEveryForm},
+      {"ground line with the user's point on the centre", 0, {{0, 0.4}, {4, 0.1}}, {{3, 0.2}}, kEveryForm},
+      // The store's centre point of a ground line is (0, 0) in both tables:
+      // a user's (0, 0) under 高差 is the same point in the same place. Under
+      // 高程 it is the elevation 0, which the design rows hold as −100.
+      {"ground line with the user's point (0, 0) on the centre", 0, {{0, 0}, {4, 0.1}}, {{3, 0.2}},
+       kCentreElevation | kPreviousElevation},
+      // Under 高程 the palette puts the centre elevation in front of the user
+      // table's sides, and the design table's centre point is (0, 0): a
+      // user's point at the centre elevation is that point in both tables.
+      {"ground line with the user's point at the centre elevation", 0, {{0, 100}, {4, 100.1}}, {{3, 100.2}},
+       kCentreDifference | kPreviousDifference},
+      {"rock layer", 1, {{2, 1}, {3, 0.5}}, {{2, 2}}, kEveryForm},
+      {"rock layer with an empty right side", 2, {{4, 1}, {8, 0.5}}, {}, kEveryForm},
+      {"rock layer with an empty left side", 1, {}, {{3, -2}, {6, -2.5}}, kEveryForm},
+      {"rock layer with the user's points on both sides", 1, {{0, 1.2}, {4, 1}}, {{0, 1.2}, {6, 2}}, kEveryForm},
+      // Under 相对中桩 and 高差 the rows are also those of a left (4, 1) with
+      // the user's (0, 1.2) alone on the right, which 相对前点 and 高差 give
+      // too: the reading whose rows both forms give is taken, the same rows
+      // whichever form the line was stored in.
+      {"rock layer with the user's point on the left and an empty right side", 1, {{0, 1.2}, {4, 1}}, {},
+       kPreviousDifference | kCentreElevation | kPreviousElevation},
       // Only the design rows of 相对前点 and 高差 tell the user's point from
       // the store's of the same height; in the other forms the right side
       // comes back with the store's centre point as its own, which the
       // conversion of those forms turns into the same rows.
-      {"rock layer with the user's point on the left only", 1, {{0, 1.2}, {4, 1}}, {{6, 2}}, false},
+      {"rock layer with the user's point on the left only", 1, {{0, 1.2}, {4, 1}}, {{6, 2}}, kPreviousDifference},
+      // The user's (0, 1.5) is the height the store computes from the points
+      // after it ((2, 1) and (2, 2): 1 + (2 − 1) × 2 / 4): the user rows
+      // allow either side's first point to be the store's. Under 相对前点 and
+      // 高差 the design rows tell (the user's 1.5 is summed into the left's
+      // next height, 2.5); in the other forms the rows are those of the
+      // records without it.
+      {"rock layer with the user's point on the left at the centre height of the points after it", 1,
+       {{0, 1.5}, {2, 1}}, {{2, 2}}, kPreviousDifference},
   };
   struct Form {
     const char* name;
@@ -363,35 +427,77 @@ TEST(RockLayerRows, RowsReadBackAndWrittenAgainAreTheSameInEveryForm) {
   };
   const Form forms[] = {{"相对中桩 高差", 0, 0}, {"相对前点 高差", 1, 0}, {"相对中桩 高程", 0, 1}, {"相对前点 高程", 1, 1}};
   for (const Entered& e : entered) {
-    for (const Form& f : forms) {
+    for (size_t fi = 0; fi < 4; ++fi) {
+      const Form& f = forms[fi];
       SCOPED_TRACE(std::string(e.name) + ", " + f.name);
       const std::vector<earthline> records = {Record(0, e.layer, e.left, {}), Record(0, e.layer, {}, e.right)};
-      auto store = [&](const std::vector<earthline>& list, std::vector<RockLayerRow>& user,
-                       std::vector<RockLayerRow>& design, std::vector<earthline>& converted) {
-        converted = list;
-        for (earthline& r : converted) RecordToTableForm(r, f.reference, f.elevationType);
-        std::vector<RefusedPair> refused;
-        user = BuildRockLayerRows(list.data(), static_cast<int>(list.size()), refused);
-        design = BuildRockLayerRows(converted.data(), static_cast<int>(converted.size()), refused);
-        EXPECT_TRUE(refused.empty());
-      };
       std::vector<RockLayerRow> user, design;
-      std::vector<earthline> converted;
-      store(records, user, design, converted);
+      std::vector<earthline> storage;
+      StorePair(records, f.reference, f.elevationType, user, design, storage);
       ASSERT_EQ(user.size(), 2u);
       ASSERT_EQ(design.size(), 2u);
       std::vector<earthline> readUser = RecordsOfRows(user), readDesign = RecordsOfRows(design);
       RemoveCentrePoints(readUser[0], readUser[1], &readDesign[0], &readDesign[1]);
-      const bool asEntered = e.asEnteredInEveryForm || (f.reference == 1 && f.elevationType == 0);
-      if (asEntered) {
+      if ((e.asEnteredIn & (1u << fi)) != 0) {
         EXPECT_EQ(pellorytest::SideOf(readUser[0], true), e.left);
         EXPECT_EQ(pellorytest::SideOf(readUser[1], false), e.right);
       }
       std::vector<RockLayerRow> user2, design2;
-      std::vector<earthline> converted2;
-      store(readUser, user2, design2, converted2);
+      std::vector<earthline> storage2;
+      StorePair(readUser, f.reference, f.elevationType, user2, design2, storage2);
       EXPECT_EQ(PointsOfRows(user2), PointsOfRows(user));
       EXPECT_EQ(PointsOfRows(design2), PointsOfRows(design));
     }
   }
+}
+
+// Every pair of small sides (empty, one point on or off the centre line, two
+// points) with heights that meet the heights the store puts on the centre
+// line (0, the centre elevation 100, equal heights on both sides), on the
+// ground line and a rock layer, in every form: written, read back with the
+// design rows and written again, both tables keep their rows. A reading
+// that the design rows agree with in one form only (a rock layer's left
+// (2, 0) and right (0, 1), which the rows of 相对中桩 高差 also give for a
+// left (0, 1), (2, 0) and an empty right side) was taken before one they
+// agree with in every form, and a store under 相对前点 summed the left
+// heights.
+TEST(RockLayerRows, EverySmallPairStoresTheSameRowsAgain) {
+  const double heights[] = {0, 1, 1.5, 2, 100};
+  std::vector<Points> sides = {{}};
+  for (double a : heights) {
+    sides.push_back({{0, a}});
+    sides.push_back({{2, a}});
+    for (double b : heights) {
+      sides.push_back({{0, a}, {2, b}});
+      sides.push_back({{2, a}, {2, b}});
+    }
+  }
+  int failures = 0;
+  for (int layer : {0, 1}) {
+    for (const Points& leftSide : sides) {
+      for (const Points& rightSide : sides) {
+        if (leftSide.empty() && rightSide.empty()) continue;
+        for (int reference : {kFromCentre, kFromPrevious}) {
+          for (int elevationType : {kHeightDifference, kElevation}) {
+            const std::vector<earthline> records = {Record(0, layer, leftSide, {}), Record(0, layer, {}, rightSide)};
+            std::vector<RockLayerRow> user, design, user2, design2;
+            std::vector<earthline> storage, storage2;
+            StorePair(records, reference, elevationType, user, design, storage);
+            std::vector<earthline> readUser = RecordsOfRows(user), readDesign = RecordsOfRows(design);
+            ASSERT_EQ(readUser.size(), 2u);
+            ASSERT_EQ(readDesign.size(), 2u);
+            RemoveCentrePoints(readUser[0], readUser[1], &readDesign[0], &readDesign[1]);
+            StorePair(readUser, reference, elevationType, user2, design2, storage2);
+            if (PointsOfRows(user2) == PointsOfRows(user) && PointsOfRows(design2) == PointsOfRows(design)) continue;
+            if (++failures <= 10)
+              ADD_FAILURE() << "layer " << layer << ", reference " << reference << ", elevation type "
+                            << elevationType << ": left " << Text(leftSide) << ", right " << Text(rightSide)
+                            << " read back as " << Text(pellorytest::SideOf(readUser[0], true)) << ", "
+                            << Text(pellorytest::SideOf(readUser[1], false));
+          }
+        }
+      }
+    }
+  }
+  EXPECT_EQ(failures, 0);
 }

@@ -181,6 +181,102 @@ TEST_F(TwoPalettes, RowsThePaletteNeverLoadedAreNotReplaced) {
   EXPECT_EQ(input.db.rockLayers.GetSize(), 2);
 }
 
+// A load that cannot read the line's rows whole (here the design table is
+// one of another layout, without the ID its rows are read in the order of,
+// as a table another program holds locked cannot be read either) left the
+// palette without their states, silently; the next store then refused with
+// "…已有本线路的记录, 而本面板没有载入它们", naming the wrong cause. The load
+// says that the line cannot be stored, and the store says why until the line
+// is loaded again.
+TEST_F(TwoPalettes, ALineNotReadWholeIsNotStoredUntilLoadedAgain) {
+  Open(GroundLineInput::kBaseLine, "基线");
+  Save("DK25+000", "100", {{"2", "0.5"}}, {{"3", "0.2"}});
+  Save("DK25+020", "100", {{"2", "0.5"}}, {{"3", "0.2"}});
+  ASSERT_TRUE(input.OnWriteDatabase());
+  const Rows user = TableRows("用户横断面岩层线表"), design = TableRows("横断面岩层线表");
+  Sqlite("alter table 横断面岩层线表 rename to 横断面岩层线表_存");
+  Sqlite("create table 横断面岩层线表 (名称 TEXT)");
+
+  transcript.clear();
+  Load();
+  EXPECT_TRUE(transcript.contains("表“用户横断面岩层线表”和“横断面岩层线表”中本线路的记录不能完整读取"
+                                  "(数据库可能正被其他程序使用)，不能保存!"))
+      << transcript.text();
+  EXPECT_TRUE(input.db.loaded.unread);
+  EXPECT_EQ(Chainages(), (std::vector<double>{25000, 25020}));
+
+  // An edit stored: refused for that cause, the offer to load declined.
+  Save("DK25+000", "100", {{"2", "0.75"}}, {{"3", "0.2"}});
+  transcript.clear();
+  platform::queueAnswer("msg", "IDNO");
+  EXPECT_FALSE(input.OnWriteDatabase());
+  EXPECT_TRUE(transcript.contains("表“用户横断面岩层线表”和“横断面岩层线表”中本线路的记录不能完整读取"
+                                  "(数据库可能正被其他程序使用), 本面板没有载入它们的全部记录, 本次没有写入任何数据。"))
+      << transcript.text();
+  EXPECT_TRUE(transcript.contains("是否重新载入本线路的记录?")) << transcript.text();
+  EXPECT_FALSE(transcript.contains("而本面板没有载入它们")) << transcript.text();
+  EXPECT_EQ(TableRows("用户横断面岩层线表"), user);
+  EXPECT_EQ(SideOf(input.db.rockLayers[0], true), (Points{{2, 0.75}}));
+
+  // The table sound again, the line is still refused until it is loaded.
+  Sqlite("drop table 横断面岩层线表");
+  Sqlite("alter table 横断面岩层线表_存 rename to 横断面岩层线表");
+  transcript.clear();
+  platform::queueAnswer("msg", "IDNO");
+  EXPECT_FALSE(input.OnWriteDatabase());
+  EXPECT_TRUE(transcript.contains("本面板没有载入它们的全部记录")) << transcript.text();
+  EXPECT_EQ(TableRows("用户横断面岩层线表"), user);
+  EXPECT_EQ(TableRows("横断面岩层线表"), design);
+
+  // Loaded again: read whole, and the edit goes through.
+  transcript.clear();
+  Load();
+  EXPECT_FALSE(transcript.contains("不能完整读取")) << transcript.text();
+  EXPECT_FALSE(input.db.loaded.unread);
+  Save("DK25+000", "100", {{"2", "0.75"}}, {{"3", "0.2"}});
+  ASSERT_TRUE(input.OnWriteDatabase()) << transcript.text();
+  EXPECT_EQ(Query("select 中桩里程数, 点2与中桩高程差 from 用户横断面岩层线表 where 左或右='左' order by ID"),
+            (Rows{{"25000", "0.75"}, {"25020", "0.5"}}));
+}
+
+// A database that could not be opened at the load: the palette holds no
+// records of the line (none of the line it held before), and a store into
+// the line, once the database opens, is refused for that cause rather than
+// writing the records held into tables whose rows were never read.
+TEST_F(TwoPalettes, ALineWhoseDatabaseDidNotOpenIsNotStored) {
+  std::string shown;
+  ASSERT_EQ(OtherPaletteStores("左线第1绕行段", {"record DK 1 25040 100 0 1 1 4 1.5 1 5 -0.5"}, &shown), 0) << shown;
+  const Rows theirs = TableRows("用户左线绕行段横断面岩层线表");
+  ASSERT_EQ(theirs.size(), 2u);
+  Open(GroundLineInput::kBaseLine, "基线");
+  Save("DK25+000", "100", {{"2", "0.5"}}, {{"3", "0.2"}});
+  ASSERT_TRUE(input.OnWriteDatabase());
+  const Rows user = TableRows("用户横断面岩层线表");
+  // The detour loaded from a database that is not there.
+  input.dbPath = (m_dir + "/没有.mdb").c_str();
+  transcript.clear();
+  input.lineKind = GroundLineInput::kLeftDetour;
+  input.lineNames.RemoveAll();
+  input.lineNames.Add("左线第1绕行段");
+  input.lineNameSelection = 0;
+  input.lineNameText = "左线第1绕行段";
+  input.OnLineNameCloseUp();
+  EXPECT_TRUE(transcript.contains("连接数据库失败!")) << transcript.text();
+  EXPECT_EQ(input.db.rockLayers.GetSize(), 0);
+  EXPECT_TRUE(input.db.loaded.unread);
+
+  input.dbPath = m_db.c_str();
+  Save("DK30+000", "100", {{"2", "0.5"}}, {{"3", "0.2"}});
+  transcript.clear();
+  platform::queueAnswer("msg", "IDNO");
+  EXPECT_FALSE(input.OnWriteDatabase());
+  EXPECT_TRUE(transcript.contains("表“用户左线绕行段横断面岩层线表”和“左线绕行段横断面岩层线表”中本线路的记录不能完整读取"))
+      << transcript.text();
+  EXPECT_FALSE(transcript.contains("而本面板没有载入它们")) << transcript.text();
+  EXPECT_EQ(TableRows("用户左线绕行段横断面岩层线表"), theirs);
+  EXPECT_EQ(TableRows("用户横断面岩层线表"), user);
+}
+
 // One store, one transaction: a failure in the design table's rewrite (the
 // second table written, after the user table's rows were replaced) leaves
 // both tables as they were, and the records typed; once the table takes

@@ -225,6 +225,114 @@ TEST_F(WriteTest, ValuesTheDesignCannotReadWriteNothing) {
   }
 }
 
+// Values that are numbers but none a line has (project/LineBounds.h) are
+// refused as well, before anything is written, with the bounds; the values
+// at the bounds are a line's and are written.
+TEST_F(WriteTest, ValuesNoLineHasWriteNothing) {
+  struct Case {
+    const char* name;
+    earthline record;  // the left record of station 100; its partner has its head values
+    const char* message;  // empty: written
+  };
+  auto with = [](auto change, int layer = 0) {
+    earthline r = Record(100, layer, {{2.5, 0.3}}, {});
+    change(r);
+    return r;
+  };
+  const std::vector<Case> cases = {
+      {"a chainage of 20,000 km", with([](earthline& r) { r.chainage = 2e7; }),
+       "DK2e+07 层0 左侧: “中桩里程数”的值2e+07不是线路可有的里程(应在-1e+07～1e+07之间)"},
+      {"a chainage of −20,000 km", with([](earthline& r) { r.chainage = -2e7; }),
+       "DK-2e+07 层0 左侧: “中桩里程数”的值-2e+07不是线路可有的里程(应在-1e+07～1e+07之间)"},
+      {"the centre elevation 1e300", with([](earthline& r) { r.elevation = 1e300; }),
+       "DK0+100.00 层0 左侧: “地面高程”的值1e+300不是线路可有的高程(应在-1000～9000之间)"},
+      {"a centre elevation below the lowest", with([](earthline& r) { r.elevation = -1000.5; }),
+       "DK0+100.00 层0 左侧: “地面高程”的值-1000.5不是线路可有的高程(应在-1000～9000之间)"},
+      {"a point 20 km off the centre", with([](earthline& r) { r.left[0].distance = 20000; }),
+       "DK0+100.00 层0: 左侧第1点“距中桩距离”的值20000不是线路可有的距离(应在-10000～10000之间)"},
+      {"a second point's height difference", with([](earthline& r) {
+         r.leftCount = 2;
+         r.left[1] = {5.0, -10000.5};
+       }),
+       "DK0+100.00 层0: 左侧第2点“与中桩高程差”的值-10000.5不是线路可有的高差(应在-10000～10000之间)"},
+      // The rock layer's centre point: 0 + (100 − 0) × 5 / (5 − 4.99) = 50000,
+      // from first points that are a line's each.
+      {"a centre height computed beyond the bounds", with([](earthline& r) {
+         r.left[0] = {5.0, 0.0};
+         r.right[0] = {-4.99, 100.0};  // its partner's right point
+       }, 1),
+       "DK0+100.00 层1: 由两侧第1点算得的中桩点“与中桩高程差”的值50000不是线路可有的高差(应在-10000～10000之间)"},
+      {"the bounds themselves", with([](earthline& r) {
+         r.chainage = 1e7;
+         r.elevation = -1000;
+         r.leftCount = 2;
+         r.left[0] = {-10000, 10000};
+         r.left[1] = {10000, -10000};
+       }),
+       ""},
+  };
+  Sql(fixtures::RockLayerTableSql("横断面岩层线表", false));
+  Sql("insert into 横断面岩层线表(中桩里程冠号, 中桩里程数) values ('DK', 50)");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    transcript.clear();
+    // The partner: the record's head values, its right side (3, 0.2) unless
+    // the case put a right point in the record for it.
+    earthline partner = c.record;
+    partner.leftCount = 0;
+    partner.rightCount = 1;
+    if (c.record.right[0].distance == 0.0) partner.right[0] = {3.0, 0.2};
+    const std::vector<earthline> records = {Record(80, 0, {{1, 0}}, {}), Record(80, 0, {}, {{1, 0}}), c.record,
+                                            partner};
+    if (std::string(c.message).empty()) {
+      EXPECT_EQ(Write(records, "横断面岩层线表"), 1) << transcript.text();
+      EXPECT_EQ(Query("select count(*) from 横断面岩层线表"), (Rows{{"4"}}));
+      Sql("delete from 横断面岩层线表");
+      Sql("insert into 横断面岩层线表(中桩里程冠号, 中桩里程数) values ('DK', 50)");
+      continue;
+    }
+    EXPECT_EQ(Write(records, "横断面岩层线表"), 0);
+    // A head value is the partner's too: both records are refused.
+    const bool head = c.record.chainage != 100 || c.record.elevation != 100.1;
+    const char* counted = head ? "2条记录" : "1条记录";
+    EXPECT_TRUE(transcript.contains(std::string("写横断面岩层线表失败: ") + counted + "的数值不能存入, 未写入任何记录:"))
+        << transcript.text();
+    EXPECT_TRUE(transcript.contains(c.message)) << transcript.text();
+    EXPECT_FALSE(transcript.contains("成功写入数据库"));
+    EXPECT_EQ(Query("select 中桩里程冠号, 中桩里程数 from 横断面岩层线表"), (Rows{{"DK", "50"}}));
+  }
+}
+
+// A user table entered under 高程 holds elevations: a point's height is
+// checked as an elevation there (and as a height difference elsewhere).
+TEST_F(WriteTest, AUserTableOfElevationsHoldsElevationsALineHas) {
+  struct Case {
+    const char* name;
+    double height;
+    bool elevations;
+    const char* message;  // empty: fits
+  };
+  const Case cases[] = {
+      {"an elevation above the highest", 9500, true,
+       "DK0+100.00 层0: 左侧第1点“高程”的值9500不是线路可有的高程(应在-1000～9000之间)"},
+      {"an elevation below the lowest", -1000.5, true,
+       "DK0+100.00 层0: 左侧第1点“高程”的值-1000.5不是线路可有的高程(应在-1000～9000之间)"},
+      {"the highest elevation", 9000, true, ""},
+      {"a height difference of 9500", 9500, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    transcript.clear();
+    const std::vector<earthline> records = {Record(100, 0, {{2.0, c.height}}, {}), Record(100, 0, {}, {{3.0, 100}})};
+    xl.rockLayers.SetSize(2);
+    xl.rockLayers[0] = records[0];
+    xl.rockLayers[1] = records[1];
+    xl.rockLayerCount = 2;
+    EXPECT_EQ(xl.CheckRockLayerValues("用户横断面岩层线表", c.elevations), std::string(c.message).empty());
+    EXPECT_EQ(transcript.contains(c.message), true) << transcript.text();
+  }
+}
+
 // A refused record is named by its table, station, layer and side: the
 // side it holds points on (the row the user finds it in when querying the
 // station), both for a record of both sides, and for a record without
