@@ -120,7 +120,8 @@ int run(const HostOptions& options) {
   if (!options.openDrawing.empty() && !openDrawing(options.openDrawing, error)) status = failWith(error);
 
   // The message of a session whose input ended with a question open.
-  const std::string refusedMessage = "the input ended while a question was open: it was cancelled, and nothing is saved";
+  const std::string refusedMessage =
+      "the input ended while a question was open: it was cancelled, and nothing is saved";
   if (status == 0 && terminal) {
     // The terminal echoes what is typed unless the input was made a terminal
     // by the option only. It stays until the modules have unloaded: the

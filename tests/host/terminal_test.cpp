@@ -235,7 +235,10 @@ TEST_F(Terminal, TheEndOfTheInputAtAnEditorsCloseQuestionSavesNothing) {
 // the terminal after QUIT, refused (否) once the input has ended, which ends
 // the session with status 1 and no --save. A script still takes its default.
 TEST_F(Terminal, TheCloseQuestionAtUnloadNeverTakesYesForThePerson) {
-  const std::string open = "TREE\n> 2161 206:dbl=方案1/输入数据/插旗/基线/车站\n> 8001 8003[1,1]=改名站\n";
+  // The navigator's editor of 车站 opened and its first station renamed.
+  const std::vector<std::string> edit = {"TREE", "> 2161 206:dbl=方案1/输入数据/插旗/基线/车站", "> 8001 8003[1,1]=改名站"};
+  std::string typedEdit;
+  for (const std::string& line : edit) typedEdit += line + "\n";
   const std::string question = "[cadhost] 车站已修改，是否保存？";
   struct Row {
     const char* what;
@@ -269,13 +272,11 @@ TEST_F(Terminal, TheCloseQuestionAtUnloadNeverTakesYesForThePerson) {
     std::filesystem::remove(saved);
     std::vector<std::string> args{"--install", sample.install.string(), "--load", "tamsel", "--save", saved.string()};
     if (row.script) {
-      for (const char* line : {"TREE", "> 2161 206:dbl=方案1/输入数据/插旗/基线/车站", "> 8001 8003[1,1]=改名站"}) {
-        args.insert(args.end(), {"--run", line});
-      }
+      for (const std::string& line : edit) args.insert(args.end(), {"--run", line});
     } else {
       args.push_back("--interactive");
     }
-    Outcome r = run(args, 120, row.script ? std::string() : open + row.typed);
+    Outcome r = run(args, 120, row.script ? std::string() : typedEdit + row.typed);
     EXPECT_EQ(r.status, row.status) << r.out << r.err;
     EXPECT_TRUE(inOrder(r.out, row.shown)) << r.out;
     EXPECT_EQ(count(r.out, question + " ["), 1u) << r.out;
