@@ -1,8 +1,14 @@
 // The drawing options of cadhost, on the working drawing of the platform.
 #include "drawing_options.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "arx/dbdatabase.h"
 #include "arx/dxffile.h"
+#include "crt/ascii.h"
+#include "crt/textfile.h"
+#include "win/transcript.h"
 
 bool openDrawing(const std::string& path, std::string& error) {
   auto* db = new AcDbDatabase(false);
@@ -16,32 +22,47 @@ bool openDrawing(const std::string& path, std::string& error) {
   return true;
 }
 
-bool saveDrawing(const std::string& path, std::string& error) {
+namespace {
+
+AcDbDatabase* drawingFor(const std::string& what, std::string& error) {
   AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
-  if (!db) {
-    error = "cannot save " + path + ": no drawing is open";
-    return false;
-  }
-  Acad::ErrorStatus es = db->saveAs(path.c_str());
-  if (es != Acad::eOk) {
-    error = "cannot save drawing " + path + " (" + acadErrorStatusText(es) + ")";
-    return false;
-  }
+  if (!db) error = what + ": no drawing is open";
+  return db;
+}
+
+}  // namespace
+
+bool drawingToSave(const std::string& path, DrawingFile& file, std::string& error) {
+  AcDbDatabase* db = drawingFor("cannot save " + path, error);
+  if (!db) return false;
+  // As the drawing's saveAs names it.
+  file.path = platform::endsWithNoCase(path, ".dwg") ? path.substr(0, path.size() - 4) + ".dxf" : path;
+  file.content = platform::writeDxfToString(*db);
+  file.svg = false;
   return true;
 }
 
-bool exportSvg(const std::string& path, double scale, std::string& error) {
-  AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
-  if (!db) {
-    error = "cannot write " + path + ": no drawing is open";
-    return false;
-  }
+bool svgToExport(const std::string& path, double scale, DrawingFile& file, std::string& error) {
+  AcDbDatabase* db = drawingFor("cannot write " + path, error);
+  if (!db) return false;
   platform::SvgOptions options;
   options.plotScale = scale;
-  Acad::ErrorStatus es = platform::exportSvg(*db, path, options);
-  if (es != Acad::eOk) {
-    error = "cannot write " + path + " (" + acadErrorStatusText(es) + ")";
-    return false;
-  }
+  file.path = path;
+  file.content = platform::svgOfModelSpace(*db, options);
+  file.svg = true;
   return true;
+}
+
+bool writeDrawingFile(const DrawingFile& file, std::string& error) {
+  if (platform::replaceFile(file.path.c_str(), file.content, true)) return true;
+  const std::string reason = std::strerror(errno);
+  const std::string access = acadErrorStatusText(Acad::eFileAccessErr);
+  if (file.svg) {
+    platform::transcriptLine("Cannot write " + file.path + ": " + reason);
+    error = "cannot write " + file.path + " (" + access + ")";
+  } else {
+    platform::transcriptLine("Cannot write drawing file " + file.path + ": " + reason);
+    error = "cannot save drawing " + file.path + " (" + access + ")";
+  }
+  return false;
 }

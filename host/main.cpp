@@ -9,7 +9,9 @@
 // lines are, and what nothing queued answers is asked at the terminal; an
 // error is shown and the next line is read. The end of the input at
 // "Command: " ends the session; with a question open it cancels the question,
-// saves nothing and ends with status 1.
+// saves nothing and ends with status 1. The terminal stays while the modules
+// unload, so their questions (an editor's close question) are the person's
+// too: asked after QUIT, refused once the input has ended.
 #include <unistd.h>
 
 #include <cerrno>
@@ -117,19 +119,20 @@ int run(const HostOptions& options) {
   // objects come back as themselves.
   if (!options.openDrawing.empty() && !openDrawing(options.openDrawing, error)) status = failWith(error);
 
+  // The message of a session whose input ended with a question open.
+  const std::string refusedMessage =
+      "the input ended while a question was open: it was cancelled, and nothing is saved";
   if (status == 0 && terminal) {
     // The terminal echoes what is typed unless the input was made a terminal
-    // by the option only.
+    // by the option only. It stays until the modules have unloaded: the
+    // questions of the unload (an editor's close question) are the person's
+    // too, and once the input has ended they are refused as any other.
     platform::setTerminal(&readInputLine, isatty(STDIN_FILENO) != 0);
-    if (platform::runTerminal([](const std::string& why) { platform::transcriptLine("cadhost: " + why); })) {
-      // Ended at "Command: ": the questions of the unload take their
-      // defaults, as after a script.
-      platform::setTerminal({}, false);
-    } else {
+    if (!platform::runTerminal([](const std::string& why) { platform::transcriptLine("cadhost: " + why); })) {
       // Ended with a question open: it was refused, and so is every question
       // until the modules are gone (an editor's close question at unload
       // saves nothing); the drawing is not saved.
-      status = failWith("the input ended while a question was open: it was cancelled, and nothing is saved");
+      status = failWith(refusedMessage);
     }
   } else if (status == 0) {
     platform::RunResult result = platform::runScript(script);
@@ -145,13 +148,21 @@ int run(const HostOptions& options) {
   }
 
   // The drawing is saved after a script that ran to its end (QUIT included).
-  if (status == 0 && !options.saveDrawing.empty() && !saveDrawing(options.saveDrawing, error))
+  // Its files are made now, while the modules are loaded, and written after
+  // the unload, unless a question of the unload was refused.
+  std::vector<DrawingFile> files(2);  // the drawing and the SVG; a path left empty: not asked for
+  if (status == 0 && !options.saveDrawing.empty() && !drawingToSave(options.saveDrawing, files[0], error))
     status = failWith(error);
-  if (status == 0 && !options.exportSvg.empty() && !exportSvg(options.exportSvg, options.svgScale, error))
+  if (status == 0 && !options.exportSvg.empty() && !svgToExport(options.exportSvg, options.svgScale, files[1], error))
     status = failWith(error);
 
   platform::setCommandTimer({});
+  // A script's questions here take their defaults (no terminal is set).
   platform::unloadAllModules();
+  if (status == 0 && platform::refusedQuestions() > 0) status = failWith(refusedMessage);
+  for (const DrawingFile& file : files) {
+    if (status == 0 && !file.path.empty() && !writeDrawingFile(file, error)) status = failWith(error);
+  }
   platform::setTerminal({}, false);
   // The host's own windows go last.
   platform::resetWindowing();

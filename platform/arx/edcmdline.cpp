@@ -424,6 +424,7 @@ int readPromptToken(const char* prompt, std::string& token) {
         }
         std::string what = trimmed(shown);
         // At a terminal the person left with the prompt open.
+        if (terminalInputEnded()) noteQuestionRefused();
         const std::string lacking = terminalInputEnded() ? "the input ended at " : "no answer left for ";
         std::string message = what.empty() ? lacking + "a prompt" : lacking + "the prompt \"" + what + "\"";
         if (!st.commands.empty()) message += " of command " + st.commands.back();

@@ -12,6 +12,7 @@ struct Terminal {
   bool echoes = false;
   bool ended = false;  // the input has ended: nothing more is read
   int lines = 0;
+  int refused = 0;  // questions refused since the input ended
 };
 
 Terminal& terminal() {
@@ -38,6 +39,7 @@ void setTerminal(TerminalReader read, bool echoes) {
   terminal().echoes = echoes;
   terminal().ended = false;
   terminal().lines = 0;
+  terminal().refused = 0;
 }
 
 int terminalLineNumber() { return terminal().lines; }
@@ -45,6 +47,10 @@ int terminalLineNumber() { return terminal().lines; }
 bool hasTerminal() { return static_cast<bool>(terminal().read); }
 
 bool terminalInputEnded() { return hasTerminal() && terminal().ended; }
+
+void noteQuestionRefused() { ++terminal().refused; }
+
+int refusedQuestions() { return terminal().refused; }
 
 bool readTerminalLine(std::string_view prompt, std::string& line) {
   line.clear();

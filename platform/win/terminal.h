@@ -27,6 +27,11 @@ PLATFORM_API bool readTerminalLine(std::string_view prompt, std::string& line);
 // to such a terminal is refused: a message box takes its Cancel (No where it
 // has none), a dialog is cancelled, a prompt gets no answer.
 PLATFORM_API bool terminalInputEnded();
+// Called by each question so refused; refusedQuestions() counts them since
+// the terminal was set, so that the session can say something was dropped
+// (also of the questions its modules ask as they unload).
+PLATFORM_API void noteQuestionRefused();
+PLATFORM_API int refusedQuestions();
 // The number of the last line read from the terminal (commands, prompt
 // answers, words and buttons alike, from 1), so that a message can name it.
 PLATFORM_API int terminalLineNumber();

@@ -229,4 +229,65 @@ TEST_F(Terminal, TheEndOfTheInputAtAnEditorsCloseQuestionSavesNothing) {
   EXPECT_EQ(fixtures::QueryRows(sample.Database(), names), before);
 }
 
+// The close question an editor asks as the modules unload took 是 by default
+// in a terminal session (the terminal was taken away before the unload), so
+// an edit nobody confirmed was stored. It is the person's question: asked at
+// the terminal after QUIT, refused (否) once the input has ended, which ends
+// the session with status 1 and no --save. A script still takes its default.
+TEST_F(Terminal, TheCloseQuestionAtUnloadNeverTakesYesForThePerson) {
+  // The navigator's editor of 车站 opened and its first station renamed.
+  const std::vector<std::string> edit = {"TREE", "> 2161 206:dbl=方案1/输入数据/插旗/基线/车站", "> 8001 8003[1,1]=改名站"};
+  std::string typedEdit;
+  for (const std::string& line : edit) typedEdit += line + "\n";
+  const std::string question = "[cadhost] 车站已修改，是否保存？";
+  struct Row {
+    const char* what;
+    bool script;        // the same lines as --run lines, no terminal
+    std::string typed;  // after the editor's change
+    int status;
+    std::vector<std::string> shown;
+    bool stored;  // the renamed station is in the table
+  };
+  const Row rows[] = {
+      {"the end of the input at Command:", false, "", 1, {"Command: \n", question + " [IDNO, the input has ended]\n"},
+       false},
+      {"QUIT and the end of the input", false, "QUIT\n", 1,
+       {"Command: QUIT\n", "  buttons: IDYES IDNO (Enter: IDYES)\n", question + " [IDNO, the input has ended]\n"},
+       false},
+      {"QUIT then IDNO", false, "QUIT\nIDNO\n", 0, {"Command: QUIT\n", "Button: IDNO\n", question + " [IDNO]\n"},
+       false},
+      {"QUIT then IDYES", false, "QUIT\nIDYES\n", 0, {"Command: QUIT\n", "Button: IDYES\n", question + " [IDYES]\n"},
+       true},
+      {"a script", true, "", 0, {question + " [IDYES by default]\n"}, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    SampleInstall sample("terminal_unload_question");
+    ASSERT_TRUE(sample.error.empty()) << sample.error;
+    const std::string names = "select 车站名称 from 车站 order by ID";
+    auto expected = fixtures::QueryRows(sample.Database(), names);
+    ASSERT_FALSE(expected.empty());
+    if (row.stored) expected[0][0] = "改名站";
+    const std::filesystem::path saved = m_dir / "saved.dxf";
+    std::filesystem::remove(saved);
+    std::vector<std::string> args{"--install", sample.install.string(), "--load", "tamsel", "--save", saved.string()};
+    if (row.script) {
+      for (const std::string& line : edit) args.insert(args.end(), {"--run", line});
+    } else {
+      args.push_back("--interactive");
+    }
+    Outcome r = run(args, 120, row.script ? std::string() : typedEdit + row.typed);
+    EXPECT_EQ(r.status, row.status) << r.out << r.err;
+    EXPECT_TRUE(inOrder(r.out, row.shown)) << r.out;
+    EXPECT_EQ(count(r.out, question + " ["), 1u) << r.out;
+    EXPECT_EQ(fixtures::QueryRows(sample.Database(), names), expected);
+    EXPECT_EQ(std::filesystem::exists(saved), row.status == 0) << r.err;
+    if (row.status != 0) {
+      EXPECT_NE(r.err.find("cadhost: the input ended while a question was open: it was cancelled, and nothing is saved\n"),
+                std::string::npos)
+          << r.err;
+    }
+  }
+}
+
 }  // namespace
