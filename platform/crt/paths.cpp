@@ -78,15 +78,19 @@ bool isDirectory(const std::string& path) {
 }
 
 // The entry of folder `dir` whose name equals `name` without regard to ASCII
-// case; the first in byte order when there are several, "" when none.
-std::string findNoCase(const std::string& dir, std::string_view name) {
+// case; the first in byte order when there are several, "" when none. With
+// `folderOnly` (more of the path follows) only a folder is taken: a file
+// `PROJ` beside a folder `proj` never stands in the middle of a path.
+std::string findNoCase(const std::string& dir, std::string_view name, bool folderOnly) {
   DIR* d = opendir(dir.c_str());
   if (!d) return {};
   std::string best;
   while (dirent* e = readdir(d)) {
     std::string_view entry(e->d_name);
     if (entry == "." || entry == "..") continue;
-    if (equalNoCase(entry, name) && (best.empty() || entry < best)) best = entry;
+    if (!equalNoCase(entry, name) || (!best.empty() && entry >= best)) continue;
+    if (folderOnly && !isDirectory(dir + "/" + std::string(entry))) continue;
+    best = entry;
   }
   closedir(d);
   return best;
@@ -187,7 +191,9 @@ std::string resolvePath(std::string_view path) {
 
   std::vector<std::string> out;
   bool matching = true;  // false below a component that does not exist
-  for (std::string_view c : components(rest)) {
+  const std::vector<std::string_view> parts = components(rest);
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const std::string_view c = parts[i];
     if (c == ".") continue;
     if (c == "..") {
       if (!out.empty() && out.back() != "..")
@@ -207,7 +213,7 @@ std::string resolvePath(std::string_view path) {
       out.push_back(std::move(asWritten));
       continue;
     }
-    std::string found = findNoCase(dir, c);
+    std::string found = findNoCase(dir, c, i + 1 < parts.size());
     if (found.empty()) {
       out.push_back(std::move(asWritten));
       matching = false;

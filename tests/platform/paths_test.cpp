@@ -40,6 +40,8 @@ class PathsTest : public ::testing::Test {
     testsupport::writeBytes(m_tmp / "drives/D/proj/dup/ABC", "1");
     testsupport::writeBytes(m_tmp / "drives/D/proj/dup/abc", "2");
     testsupport::writeBytes(m_tmp / "drives/D/proj/dup/Abc2", "3");
+    testsupport::writeBytes(m_tmp / "drives/D/proj/twin/CASE", "4");
+    testsupport::writeBytes(m_tmp / "drives/D/proj/twin/case/x", "5");
     std::filesystem::create_directories(m_tmp / "drives/D/proj/sub");
     testsupport::writeBytes(m_tmp / "install/corvane.arx", "module");
   }
@@ -70,6 +72,8 @@ TEST_F(PathsTest, ResolvesWindowsAndLinuxForms) {
       {"upper-case name finds the lower-case file", "D:\\proj\\PROJECT", "{drives}/D/proj/project"},
       {"a name that exists as written wins", "D:\\proj\\dup\\abc", "{drives}/D/proj/dup/abc"},
       {"of several matches the first in byte order", "D:\\proj\\dup\\aBc", "{drives}/D/proj/dup/ABC"},
+      {"a name at the end takes a file before a folder", "D:\\proj\\twin\\Case", "{drives}/D/proj/twin/CASE"},
+      {"a name in the middle takes only a folder", "D:\\proj\\twin\\Case\\X", "{drives}/D/proj/twin/case/x"},
       {"a new file keeps the case as written", "D:\\proj\\New.TXT", "{drives}/D/proj/New.TXT"},
       {"a missing folder stays as written", "D:\\PROJ\\Missing\\Data\\X.txt", "{drives}/D/proj/Missing/Data/X.txt"},
       {"'..' out of a missing folder matches again", "D:\\nothere\\..\\PROJ\\DATA", "{drives}/D/proj/data"},
