@@ -228,7 +228,9 @@ void runForm(const ScriptToken& t) {
 }
 
 void runWindowAction(const ScriptToken& t) {
-  transcriptLine("> " + t.text);
+  // A line typed at the terminal stands after "Command: " already; one of a
+  // script file is shown as it runs.
+  if (t.where.rfind("terminal:", 0) != 0) transcriptLine("> " + t.text);
   std::string error;
   if (!runWindowLine(t.text, error)) fail(t.where + ": " + error);
 }

@@ -30,6 +30,9 @@ TEST_F(Terminal, CommandsAndPromptAnswersAreReadLineByLine) {
       << r.out;
   // Each command shows once: the line typed is the transcript's.
   EXPECT_EQ(r.out.find("Command: DLG_NAME"), r.out.rfind("Command: DLG_NAME")) << r.out;
+  // So does a window line: the line typed, not a copy of it below.
+  Outcome w = type("> 9999 close\n");
+  EXPECT_EQ(count(w.out, "> 9999 close"), 1u) << w.out;
 }
 
 TEST_F(Terminal, ADialogListsItsControlsAndTakesTypedWords) {
