@@ -202,6 +202,95 @@ TEST_F(LineRoundTrip, EveryFormAndLineStoresTheSameRowsAgain) {
   }
 }
 
+// A station queried and saved (保存记录) without an edit was saved from the
+// texts the query showed, cut to centimetres: 14.3053801898602 went back
+// into both tables as 14.31, -0.281783784763149 as -0.28, the centre
+// elevation and the chainage as shown. A value not edited keeps its number
+// to the last bit, in every form and on every line, so that both tables
+// keep their rows; a cell edited takes its text.
+TEST_F(LineRoundTrip, AStationQueriedAndSavedWithoutAnEditKeepsItsValues) {
+  struct Station {
+    const char* chainage;
+    const char* shown;  // the station list's text
+    const char* layer;
+    Typed left, right;
+  };
+  const Station stations[] = {
+      {"DK25+012.347", "DK25+012.35", "0", {{"14.3053801898602", "-0.281783784763149"}, {"20.0049", "1.23456"}},
+       {{"3.14159", "0.333333333333"}}},
+      {"DK25+012.347", "DK25+012.35", "1", {{"2.71828", "-1.41421356"}}, {}},
+      {"DK25+040.004", "DK25+040.00", "0", {{"0", "0.125"}, {"7.777", "-2.005"}}, {{"5.5555", "0.0049"}}},
+  };
+  const char* const elevation = "100.123456789";
+  struct Form {
+    const char* name;
+    int reference, elevationType;
+  };
+  const Form forms[] = {{"相对中桩 高差", 0, 0}, {"相对前点 高差", 1, 0}, {"相对中桩 高程", 0, 1}, {"相对前点 高程", 1, 1}};
+  struct Line {
+    const char* name;
+    int kind;
+    const char* userTable;
+    const char* designTable;
+    const char* condition;
+  };
+  const Line lines[] = {
+      {"基线", GroundLineInput::kBaseLine, "用户横断面岩层线表", "横断面岩层线表", ""},
+      {"右线第3绕行段", GroundLineInput::kRightDetour, "用户右线绕行段横断面岩层线表", "右线绕行段横断面岩层线表",
+       "绕行段编号=3"},
+  };
+  for (const Line& line : lines) {
+    for (const Form& form : forms) {
+      SCOPED_TRACE(std::string(line.name) + ", " + form.name);
+      TearDown();
+      SetUp();
+      input.lineKind = line.kind;
+      input.lineNames.RemoveAll();
+      input.lineNames.Add(line.name);
+      input.lineNameText = line.name;
+      input.reference = form.reference;
+      input.SetElevationType(form.elevationType);
+      ReloadAndQuery();
+      for (const Station& s : stations) Save(s.chainage, elevation, s.left, s.right, s.layer);
+      ASSERT_TRUE(input.OnWriteDatabase()) << transcript.text();
+      const Rows user = TableRows(line.userTable, line.condition), design = TableRows(line.designTable, line.condition);
+      ASSERT_EQ(user.size(), 6u);
+      const std::vector<Points> typed = Sides();
+      const double chainage = input.db.rockLayers[0].chainage;  // DK25+012.347 as typed
+
+      // Loaded again; each station and layer queried and saved as shown.
+      ReloadAndQuery();
+      for (const Station& s : stations) {
+        SCOPED_TRACE(std::string(s.shown) + " layer " + s.layer);
+        input.layerText = s.layer;
+        ASSERT_TRUE(Choose(s.shown));
+        input.OnQuery();
+        EXPECT_STREQ(input.chainageText.GetString(), s.shown);
+        EXPECT_STREQ(input.elevationText.GetString(), "100.12");
+        input.OnSaveRecord();
+      }
+      EXPECT_EQ(Sides(), typed);
+      ASSERT_TRUE(input.OnWriteDatabase()) << transcript.text();
+      EXPECT_EQ(TableRows(line.userTable, line.condition), user);
+      EXPECT_EQ(TableRows(line.designTable, line.condition), design);
+
+      // Edited cells take their texts; the cells beside them keep their numbers.
+      input.layerText = "0";
+      ASSERT_TRUE(Choose("DK25+012.35"));
+      input.OnQuery();
+      input.leftGrid.rows[0].value = "0.5";
+      input.leftGrid.rows[1].distance = "21";
+      input.SetElevationText("100.5");
+      input.OnSaveRecord();
+      const earthline& left = input.db.rockLayers[0];
+      EXPECT_EQ(left.elevation, 100.5);
+      EXPECT_EQ(left.chainage, chainage);
+      EXPECT_EQ(SideOf(left, true), (Points{{14.3053801898602, 0.5}, {21, 1.23456}}));
+      EXPECT_EQ(SideOf(input.db.rockLayers[1], false), (Points{{3.14159, 0.333333333333}}));
+    }
+  }
+}
+
 // A line that starts from the ground-line table (no user rows yet): stored,
 // loaded again from the user table and stored again, the same rows. The
 // ground-line rows begin with the centre point (0, 0) themselves.
