@@ -17,8 +17,35 @@ using inputtest::Typed;
 using Rows = std::vector<std::vector<std::string>>;
 using Points = std::vector<std::pair<double, double>>;
 
+// The forms a line may be entered in.
+struct Form {
+  const char* name;
+  int reference, elevationType;
+};
+const Form kForms[] = {{"相对中桩 高差", 0, 0}, {"相对前点 高差", 1, 0}, {"相对中桩 高程", 0, 1}, {"相对前点 高程", 1, 1}};
+
+// A line and its tables.
+struct Line {
+  const char* name;
+  int kind;
+  const char* userTable;
+  const char* designTable;
+  const char* condition;
+};
+
 class LineRoundTrip : public inputtest::InputTest {
  protected:
+  // A new scheme database, and the palette on `line` entering in `form`.
+  void Begin(const Line& line, const Form& form) {
+    TearDown();
+    SetUp();
+    input.lineKind = line.kind;
+    input.lineNames.RemoveAll();
+    input.lineNames.Add(line.name);
+    input.lineNameText = line.name;
+    input.reference = form.reference;
+    input.SetElevationType(form.elevationType);
+  }
   // The line loaded again as 选择数据库 loads it, and every station queried
   // in the layer shown.
   void ReloadAndQuery() {
@@ -141,18 +168,6 @@ TEST_F(LineRoundTrip, EveryFormAndLineStoresTheSameRowsAgain) {
         {"DK1+020", "0", {{"1.5", "100.25"}}, {{"2.5", "100.125"}}}}},
       {"a point on the centre line", {{"DK1+000", "0", {{"0", "100.4"}, {"4", "100.1"}}, {{"3", "100.2"}}}}},
   };
-  struct Form {
-    const char* name;
-    int reference, elevationType;
-  };
-  const Form forms[] = {{"相对中桩 高差", 0, 0}, {"相对前点 高差", 1, 0}, {"相对中桩 高程", 0, 1}, {"相对前点 高程", 1, 1}};
-  struct Line {
-    const char* name;
-    int kind;
-    const char* userTable;
-    const char* designTable;
-    const char* condition;
-  };
   const Line lines[] = {
       {"基线", GroundLineInput::kBaseLine, "用户横断面岩层线表", "横断面岩层线表", ""},
       {"左线第2绕行段", GroundLineInput::kLeftDetour, "用户左线绕行段横断面岩层线表", "左线绕行段横断面岩层线表",
@@ -160,16 +175,9 @@ TEST_F(LineRoundTrip, EveryFormAndLineStoresTheSameRowsAgain) {
   };
   for (const Line& line : lines) {
     for (const Content& content : contents) {
-      for (const Form& form : forms) {
+      for (const Form& form : kForms) {
         SCOPED_TRACE(std::string(line.name) + ", " + content.name + ", " + form.name);
-        TearDown();
-        SetUp();
-        input.lineKind = line.kind;
-        input.lineNames.RemoveAll();
-        input.lineNames.Add(line.name);
-        input.lineNameText = line.name;
-        input.reference = form.reference;
-        input.SetElevationType(form.elevationType);
+        Begin(line, form);
         // Another detour's rows, which every store leaves as they are.
         const bool detour = line.kind != GroundLineInput::kBaseLine;
         std::string error;
@@ -222,34 +230,15 @@ TEST_F(LineRoundTrip, AStationQueriedAndSavedWithoutAnEditKeepsItsValues) {
       {"DK25+040.004", "DK25+040.00", "0", {{"0", "0.125"}, {"7.777", "-2.005"}}, {{"5.5555", "0.0049"}}},
   };
   const char* const elevation = "100.123456789";
-  struct Form {
-    const char* name;
-    int reference, elevationType;
-  };
-  const Form forms[] = {{"相对中桩 高差", 0, 0}, {"相对前点 高差", 1, 0}, {"相对中桩 高程", 0, 1}, {"相对前点 高程", 1, 1}};
-  struct Line {
-    const char* name;
-    int kind;
-    const char* userTable;
-    const char* designTable;
-    const char* condition;
-  };
   const Line lines[] = {
       {"基线", GroundLineInput::kBaseLine, "用户横断面岩层线表", "横断面岩层线表", ""},
       {"右线第3绕行段", GroundLineInput::kRightDetour, "用户右线绕行段横断面岩层线表", "右线绕行段横断面岩层线表",
        "绕行段编号=3"},
   };
   for (const Line& line : lines) {
-    for (const Form& form : forms) {
+    for (const Form& form : kForms) {
       SCOPED_TRACE(std::string(line.name) + ", " + form.name);
-      TearDown();
-      SetUp();
-      input.lineKind = line.kind;
-      input.lineNames.RemoveAll();
-      input.lineNames.Add(line.name);
-      input.lineNameText = line.name;
-      input.reference = form.reference;
-      input.SetElevationType(form.elevationType);
+      Begin(line, form);
       ReloadAndQuery();
       for (const Station& s : stations) Save(s.chainage, elevation, s.left, s.right, s.layer);
       ASSERT_TRUE(input.OnWriteDatabase()) << transcript.text();
