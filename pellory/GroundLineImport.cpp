@@ -12,12 +12,12 @@
 // of the six, a station without a layer or with more layers than a station
 // holds, a layer without a point on either side, no station at all, a token
 // with a NUL byte in it) is refused with a message naming it and the place,
-// and the list, the station list and the line names stay as they were. So is a value no line has (project/
-// LineBounds.h): the chainage, the centre elevation, a point's distance
-// across the line or its height difference (its elevation under 高程). So
-// is a file of another line kind than the current one (a detour's file
-// while 基线 is chosen): 存入数据库 stores into the tables of the current
-// line kind.
+// and the list, the station list and the line names stay as they were. So
+// is a value no line has (project/LineBounds.h): the chainage, the centre
+// elevation, a point's distance across the line or its height difference
+// (its elevation under 高程). So is a file of another line kind than the
+// current one (a detour's file while 基线 is chosen): 存入数据库 stores into
+// the tables of the current line kind.
 
 #include <cerrno>
 #include <cmath>
