@@ -10,14 +10,14 @@
 // record list changes: a file outside this layout (a station that is no
 // chainage text, a number that is no finite number, a rock type that is none
 // of the six, a station without a layer or with more layers than a station
-// holds, no station at all, a token with a NUL byte in it) is refused with a
-// message naming it and the place, and the list, the station list and the
-// line names stay as they were. So is a value no line has (project/
-// LineBounds.h): the chainage, the centre elevation, a point's distance
-// across the line or its height difference (its elevation under 高程). So
-// is a file of another line kind than the current one (a detour's file
-// while 基线 is chosen): 存入数据库 stores into the tables of the current
-// line kind.
+// holds, a layer without a point on either side, no station at all, a token
+// with a NUL byte in it) is refused with a message naming it and the place,
+// and the list, the station list and the line names stay as they were. So
+// is a value no line has (project/LineBounds.h): the chainage, the centre
+// elevation, a point's distance across the line or its height difference
+// (its elevation under 高程). So is a file of another line kind than the
+// current one (a detour's file while 基线 is chosen): 存入数据库 stores into
+// the tables of the current line kind.
 
 #include <cerrno>
 #include <cmath>
@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "GroundLineInput.h"
 #include "InputTexts.h"
@@ -226,9 +227,29 @@ bool SideWithinLine(Importer& in, const std::string& station, int layer, const c
 // elevations (the palette under 高程).
 bool ReadStations(Importer& in, const CString& detour, bool elevations, EarthLineList& records, int& stations) {
   std::string station;
+  // The layers the file gives without a point on either side. Such a layer
+  // is no line: stored, it writes no row, so that the store would take its
+  // station and layer out of the tables (the whole line, for a file of a
+  // line not imported before). Named once the file has been read through,
+  // after any fault of layout, unless the file gives the layer again with
+  // points.
+  struct Pointless {
+    std::string station;
+    earthline head;
+  };
+  std::vector<Pointless> pointless;
   for (;;) {
     if (!in.Token(station, "桩号")) return false;
-    if (station == "999") return true;
+    if (station == "999") {
+      for (const Pointless& p : pointless) {
+        const int at = FindPair(records, p.head.prefix, p.head.chainage, p.head.layer, nullptr);
+        if (at >= 0 && records[at].leftCount == 0 && records[at + 1].rightCount == 0) {
+          in.Fail("桩号%s第%d层左右两侧都没有地面点", p.station.c_str(), p.head.layer);
+          return false;
+        }
+      }
+      return true;
+    }
     double elevation = 0.0;
     int layerCount = 0;
     earthline head;
@@ -278,6 +299,7 @@ bool ReadStations(Importer& in, const CString& detour, bool elevations, EarthLin
       if (!in.Side(right.right, right.rightCount, rightWhat.GetString()) ||
           !SideWithinLine(in, station, l, "右侧", right.right, right.rightCount, elevations))
         return false;
+      if (left.leftCount == 0 && right.rightCount == 0) pointless.push_back({station, left});
       StorePair(records, left, right);
     }
   }

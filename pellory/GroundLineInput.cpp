@@ -74,16 +74,28 @@ void PointGrid::FillRows() {
   const int n = std::clamp(count, 0, kTablePoints);
   if (rows.size() < static_cast<size_t>(n)) rows.resize(static_cast<size_t>(n));
   for (int k = 0; k < n; ++k) {
-    rows[static_cast<size_t>(k)].distance.Format("%.2f", table[k].distance);
-    rows[static_cast<size_t>(k)].value.Format("%.2f", table[k].height);
+    Row& row = rows[static_cast<size_t>(k)];
+    row.distance = ValueText(table[k].distance);
+    row.value = ValueText(table[k].height);
+    row.point = k + 1;
   }
+  filledMode = mode;
 }
 
 std::vector<EarthPoint> PointGrid::FilledPoints() const {
   std::vector<EarthPoint> points;
+  const int n = std::clamp(count, 0, kTablePoints);
   for (const Row& row : rows) {
     if (row.distance.IsEmpty()) continue;
-    points.push_back({std::atof(row.distance.GetString()), std::atof(row.value.GetString())});
+    EarthPoint point{std::atof(row.distance.GetString()), std::atof(row.value.GetString())};
+    if (row.point >= 1 && row.point <= n) {
+      const EarthPoint& shown = table[row.point - 1];
+      point.distance = NumberOfText(row.distance, shown.distance);
+      // Under the other elevation type the value is the other form: computed
+      // from the centre elevation, it is taken as shown.
+      if (mode == filledMode) point.height = NumberOfText(row.value, shown.height);
+    }
+    points.push_back(point);
   }
   return points;
 }
@@ -192,6 +204,7 @@ void GroundLineInput::RefillStationList() {
   RebuildStationList();
   chainageText.Empty();
   elevationText.Empty();
+  queried = QueriedHead();
 }
 
 void GroundLineInput::MergeGroundLineRecords() {
@@ -293,13 +306,18 @@ void GroundLineInput::ListDetours(const char* breakTable, int side) {
 
 void GroundLineInput::FillWorkingHead(const CString& detour) {
   earthline& w = db.working;
-  char prefix[kChainPrefixSize] = {};
-  double chainage = 0.0;
-  ParseChainageText(chainageText.GetString(), chainage, prefix);
-  w.prefix = prefix;
-  w.chainage = chainage;
+  if (queried.shown && chainageText == StationText(queried.prefix, queried.chainage)) {
+    w.prefix = queried.prefix;
+    w.chainage = queried.chainage;
+  } else {
+    char prefix[kChainPrefixSize] = {};
+    double chainage = 0.0;
+    ParseChainageText(chainageText.GetString(), chainage, prefix);
+    w.prefix = prefix;
+    w.chainage = chainage;
+  }
   w.detourNumber = detour;
-  w.elevation = std::atof(elevationText.GetString());
+  w.elevation = queried.shown ? NumberOfText(elevationText, queried.elevation) : std::atof(elevationText.GetString());
   layer = std::atoi(layerText.GetString());
   w.layer = layer;
   w.rockType = rockTypeSelection + 1;
@@ -392,6 +410,16 @@ void GroundLineInput::OnSaveRecord() {
 
   EarthLineList& list = db.rockLayers;
   const int at = FindPair(list, left.prefix, left.chainage, left.layer, &detour);
+  if (at >= 0 && leftCount == 0 && rightCount == 0) {
+    // Both grids empty over a stored station and layer (a second PageUp
+    // after a save, say): the empty layer would write no row, and the store
+    // would take the layer out of the tables. 删除记录 does that, when asked.
+    CString text;
+    text.Format("桩号%s第%d层左右两侧都没有地面点, 未保存!\n要删除该层的记录请用“删除记录”。",
+                StationText(left.prefix, left.chainage).GetString(), left.layer);
+    AfxMessageBox(text);
+    return;
+  }
   if (at >= 0) {
     list[at] = left;
     list[at + 1] = right;
@@ -462,12 +490,13 @@ void GroundLineInput::OnQuery() {
       std::copy(r.right, r.right + nRight, rightGrid.table);
       rightCount = nRight;
     }
-    elevationText.Format("%.2f", r.elevation);
+    elevationText = ValueText(r.elevation);
     if (r.layer == 0) layerText = "0";
     // A rock type outside the list (one an earlier version stored unchosen)
     // shows none chosen, so that a save of the station asks for one.
     rockTypeSelection = r.rockType >= 1 && r.rockType <= rockTypes.GetSize() ? r.rockType - 1 : -1;
     chainageText = StationText(r.prefix, r.chainage);
+    queried = {true, r.prefix, r.chainage, r.elevation};
   }
   leftGrid.FillRows();
   rightGrid.FillRows();

@@ -16,7 +16,11 @@
 // typed, column 0 the distance and the one input column the value in the
 // form the elevation type names (height difference under 高差, elevation
 // under 高程); the grid window shows the other form beside it, read-only.
-// Its point table is what a query or a pick gives the rows.
+// Its point table is what a query or a pick gives the rows. The rows show
+// the table's numbers cut to centimetres; a save takes a cell still showing
+// its text as the table's number itself, to its last bit, so that a station
+// queried and saved without an edit keeps its values. The head values a
+// query shows (chainage and centre elevation) are taken the same way.
 
 #include <vector>
 
@@ -32,18 +36,24 @@ struct PointGrid {
   struct Row {
     CString distance;  // column 0
     CString value;     // the input column
+    int point = 0;     // the point of the table the row was filled from (1 for the first), 0 for none
   };
   int mode = 0;                  // the elevation type its values are in
   double baseElevation = 0.0;    // the centre elevation the other form is shown with
   int count = 0;                 // points in the table
   EarthPoint table[kTablePoints] = {};
+  int filledMode = 0;            // the elevation type the table's values are in
   std::vector<Row> rows;         // the point rows (the header row not counted)
 
   // n empty rows and a cleared table (mode, base and count 0).
   void Reset(int n);
-  // Rows 1 .. count from the table as "%.2f" texts, more rows when needed.
+  // Rows 1 .. count from the table as ValueText texts (InputTexts.h), more
+  // rows when needed, each row keyed by its point.
   void FillRows();
-  // The filled rows (distance not empty) as points, in row order.
+  // The filled rows (distance not empty) as points, in row order. A cell
+  // of a row filled from the table that still shows its text is the
+  // table's number (the value only while the elevation type is the one it
+  // was filled in); any other cell the number its text reads as.
   std::vector<EarthPoint> FilledPoints() const;
 };
 
@@ -65,7 +75,9 @@ class GroundLineInput {
   bool Initialise();
 
   // ---- Buttons and lists -----------------------------------------------------
-  void OnSaveRecord();     // 保存记录 (and PageUp)
+  // 保存记录 (and PageUp). Both grids empty over a stored station and layer
+  // are refused with a message (删除记录 removes a layer), the records kept.
+  void OnSaveRecord();
   void OnDeleteRecord();   // 删除记录
   void OnQuery();          // 查询, a station chosen, an up-down step
   void OnStationSpin(int step);  // +1 next station, otherwise the previous one
@@ -139,6 +151,15 @@ class GroundLineInput {
   CString dbPath;
   CString textPath;
   int leftCount = 0, rightCount = 0;
+  // The head values of the station the last query showed, their texts cut
+  // to centimetres: a save of the chainage or elevation text as shown takes
+  // them as they are. Forgotten when the texts are cleared.
+  struct QueriedHead {
+    bool shown = false;
+    CString prefix;
+    double chainage = 0.0;
+    double elevation = 0.0;
+  } queried;
 
   CStringArray stationList;  // station texts (control 26)
   int stationSelection = -1;

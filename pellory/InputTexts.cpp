@@ -1,9 +1,11 @@
-// The station text and the detour label of the ground-line input.
+// The station text, the text of a number and the detour label of the
+// ground-line input.
 
 #include "InputTexts.h"
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -24,6 +26,16 @@ CString StationText(const CString& prefix, double chainage) {
   const char* sign = (chainage < 0.0 && cents != 0) ? "-" : "";
   text.Format("%s%s%lld+%03lld.%02lld", prefix.GetString(), sign, kilometres, rest / 100, rest % 100);
   return text;
+}
+
+CString ValueText(double value) {
+  CString text;
+  text.Format("%.2f", value);
+  return text;
+}
+
+double NumberOfText(const CString& text, double shown) {
+  return text == ValueText(shown) ? shown : std::atof(text.GetString());
 }
 
 bool ReadStationText(const char* text, CString& prefix, double& chainage) {

@@ -1,6 +1,7 @@
 #pragma once
 // Texts of the ground-line input: the chainage text a station is shown by,
-// and the detour number a detour line's label carries.
+// the text a number is shown by, and the detour number a detour line's
+// label carries.
 
 #include "mfc/cstring.h"
 
@@ -19,6 +20,15 @@ CString StationText(const CString& prefix, double chainage);
 // anything else in it ("12abc", a second "+"), or is too large to cut to
 // millimetres; `prefix` and `chainage` are then left as they were.
 bool ReadStationText(const char* text, CString& prefix, double& chainage);
+
+// "%.2f": how the palette shows a record's number in a text (a point's
+// distance and value, the centre elevation).
+CString ValueText(double value);
+
+// The number a text of the palette stands for: `shown` itself while the
+// text is still ValueText(shown) (what was shown, its digits cut to
+// centimetres), otherwise the number the text reads as (atof).
+double NumberOfText(const CString& text, double shown);
 
 // The detour number of a detour line's label, such as "左线第3绕行段" or
 // "右线第12绕行段 remark": the whole number of ASCII digits between the first

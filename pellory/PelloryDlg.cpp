@@ -146,6 +146,8 @@ void CPelloryDlg::ShowGrid(CGridCtrl& grid, const PointGrid& points) {
   for (int k = 0; k < grid.m_nPointCount; ++k) grid.m_Points[k] = {points.table[k].distance, points.table[k].height};
   for (int r = 1; r <= rows; ++r) {
     const PointGrid::Row& row = points.rows[static_cast<size_t>(r - 1)];
+    // The row's point goes with the row when rows are inserted or deleted above it.
+    grid.SetItemData(r, 0, row.point);
     if (row.distance.IsEmpty() && row.value.IsEmpty()) continue;
     grid.SetItemText(r, 0, row.distance);
     grid.SetItemText(r, input, row.value);
@@ -165,6 +167,7 @@ void CPelloryDlg::ReadGrid(CGridCtrl& grid, PointGrid& points) const {
   points.rows.assign(static_cast<size_t>(rows), PointGrid::Row{});
   for (int r = 1; r <= rows; ++r) {
     PointGrid::Row& row = points.rows[static_cast<size_t>(r - 1)];
+    row.point = static_cast<int>(grid.GetItemData(r, 0));
     row.distance = grid.GetItemText(r, 0);
     row.distance.Trim();
     row.value = grid.GetItemText(r, input);

@@ -11,7 +11,10 @@
 // distance, column 1 the height difference, column 2 the elevation. The
 // elevation type decides which of the two value columns is typed into (高差:
 // column 1, 高程: column 2); the other is computed from the centre elevation
-// and shaded read-only. The headers name what each column holds.
+// and shaded read-only. The headers name what each column holds. Each row
+// carries the point of the model's table it was filled from (the item data
+// of its column-0 cell), so that it keeps it when the row menu inserts or
+// deletes rows above it.
 //
 // PageUp saves the record; PageDown walks the focus: chainage edit,
 // elevation edit, left grid (row 1, column 0), right grid, back to the

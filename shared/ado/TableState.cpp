@@ -107,6 +107,10 @@ BOOL CTableState::Read(CAdoConnection& connection, const CString& table, const C
   }
   rows.Close();
   MixValue(m_digest, m_rows);
+  // Where a missing table reads as one without rows, every table without
+  // rows (for the condition) is in that one state, whatever its columns:
+  // the store replaces no row either way.
+  if (missingIsEmpty && m_rows == 0) m_digest = kOffset;
   m_taken = true;
   return TRUE;
 }

@@ -32,7 +32,10 @@ class CTableState {
   // Reads every row of `table` ("select * from [<table>] order by <order>",
   // `where` added when not empty) on `connection`. FALSE, with no state
   // taken, when the table cannot be read. A table that does not exist reads
-  // as a table without rows only when `missingIsEmpty`.
+  // as a table without rows only when `missingIsEmpty`, and then a missing
+  // table and one without rows for `where` have the same state: a writer
+  // that loaded no row finds no row changed when another program has made
+  // the table since, unless it holds rows of `where` now.
   BOOL Read(CAdoConnection& connection, const CString& table, const CString& order = "ID",
             const CString& where = CString(), bool missingIsEmpty = false);
   void Clear() { *this = CTableState(); }

@@ -10,7 +10,9 @@
 #   横断面岩层线表; HDMDES designs again, now from layer 0 of 横断面岩层线表.
 # The fill and cut area of every section agree within what the file's three
 # decimals can move them (0.0005 m on offsets, heights and the centre
-# elevation, over at most 2 x 60 m of ground).
+# elevation, over at most 2 x 60 m of ground). A second run queries and
+# saves a station without an edit and stores: the tables keep their rows; a
+# file of a layer without points is refused.
 #   pellory_palette.sh BIN_DIR INSTALL_DIR SCRATCH_DIR
 set -euo pipefail
 bin=$1 install=$2 scratch=$3
@@ -89,4 +91,37 @@ for (m0, f0, c0), (m1, f1, c1) in zip(reference, imported):
 assert sum(1 for _, f, c in reference if f + c > 1.0) > 500
 print("largest area difference %.4f m2 over %d sections" % (worst, len(reference)))
 PY
+# A station queried and saved (保存记录) without an edit, then stored: both
+# tables keep every row, the file's three decimals not cut to the two the
+# palette shows. A file whose layer has no point on either side is refused
+# naming it, and the store after it keeps the rows too.
+tables() {
+  sqlite3 "$data/方案1.mdb" "select * from 用户横断面岩层线表 order by ID; select * from 横断面岩层线表 order by ID"
+}
+tables > "$scratch/stored.txt"
+printf '基线\r\nDK25+010 100 1\r\n1 999 999\r\n999\r\n' > "$scratch/empty.txt"
+cat > "$scratch/again.scr" <<SCR
+HDMDMX
+> 6 67
+@file "$win_data\\方案1.mdb"
+> 6 38=0 26=DK25+000.00 39
+> 6 51
+> 6 53
+@msg IDOK
+> 6 66
+@file "$(win "$scratch")\\empty.txt"
+@msg IDOK
+> 6 53
+@msg IDOK
+SCR
+"$bin/cadhost" --install "$scratch/install" --load pellory --script "$scratch/again.scr" > "$scratch/again.log" ||
+  { tail -20 "$scratch/again.log"; fail "cadhost failed on the second run"; }
+grep -qF "桩号DK25+010第0层左右两侧都没有地面点。未导入。" "$scratch/again.log" ||
+  { tail -20 "$scratch/again.log"; fail "the file of a layer without points was not refused"; }
+test "$(grep -cF "成功写入数据库 [IDOK]" "$scratch/again.log")" -eq 2 || fail "the two stores did not both write"
+tables > "$scratch/again.txt"
+test "$(wc -l < "$scratch/stored.txt")" -gt 2000 || fail "too few rows stored"
+cmp -s "$scratch/stored.txt" "$scratch/again.txt" ||
+  fail "a query and a save without an edit changed the rows: $(diff "$scratch/stored.txt" "$scratch/again.txt" | head -4)"
+
 echo "pellory palette: ok"

@@ -476,6 +476,82 @@ TEST_F(Import, AStationWithoutLayersIsRefusedNamingIt) {
   EXPECT_EQ(StoredRows("横断面岩层线表"), design);
 }
 
+// A layer without a point on either side imported as a success; stored, it
+// wrote no row, and as the file's line replaced the line's records, both
+// tables lost every row. Such a layer is refused naming the station and
+// the layer, after any fault of layout, and nothing changes.
+TEST_F(Import, ALayerWithoutAPointOnEitherSideIsRefusedNamingIt) {
+  struct Case {
+    const char* what;
+    bool knownLine;  // the file's line imported before: its records join the list's
+    const char* text;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"the only layer", false, "基线\nDK25+010 100 1\n1 999 999\n999\n", "桩号DK25+010第0层左右两侧都没有地面点"},
+      {"a station's second layer", false, "基线\nDK25+010 100 2\n1 2 0.5 999 999\n3 999 999\n999\n",
+       "桩号DK25+010第1层左右两侧都没有地面点"},
+      {"a station after one with points", false,
+       "基线\nDK25+000 100 1\n1 2 0.5 999 3 0.2 999\nDK25+040 100 1\n2 999 999\n999\n",
+       "桩号DK25+040第0层左右两侧都没有地面点"},
+      {"over a stored station of the line", true, "基线\nDK25+000 100 1\n1 999 999\n999\n",
+       "桩号DK25+000第0层左右两侧都没有地面点"},
+      // A fault of layout further on is named first.
+      {"before a rock type no rock has", false, "基线\nDK25+010 100 2\n1 999 999\n99 999 999\n999\n",
+       "桩号DK25+010第1层的岩层性质99不是已知的岩性(1到6)"},
+  };
+  StoreTwoStations();
+  const auto user = StoredRows("用户横断面岩层线表"), design = StoredRows("横断面岩层线表");
+  ASSERT_EQ(user.size(), 4u);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    transcript.clear();
+    input.importedLines = c.knownLine ? 1 : 0;
+    ImportText(c.text, "empty.dmx");
+    EXPECT_TRUE(Said("文件" + m_dir + "/empty.dmx不符合地面线文件的格式: " + c.reason + "。未导入。"))
+        << transcript.text();
+    EXPECT_FALSE(Said("成功导入文件"));
+    EXPECT_EQ(input.db.rockLayers.GetSize(), 4);
+    EXPECT_EQ(SideOf(input.db.rockLayers[0], true), (Points{{2, 0.5}}));
+    EXPECT_EQ(input.lineNames.GetSize(), 1);
+    EXPECT_EQ(input.stationList.GetSize(), 2);
+  }
+  input.importedLines = 0;
+  ASSERT_TRUE(input.OnWriteDatabase()) << transcript.text();
+  EXPECT_EQ(StoredRows("用户横断面岩层线表"), user);
+  EXPECT_EQ(StoredRows("横断面岩层线表"), design);
+}
+
+// Points on one side only are a layer: imported and stored as before, the
+// empty side as a row of its centre point alone (on the ground line (0, 0),
+// on a rock layer the other side's first height). A layer given without
+// points and again with them is that layer.
+TEST_F(Import, ALayerWithPointsOnOneSideOnlyImportsAndStores) {
+  StoreTwoStations();
+  transcript.clear();
+  ImportText("基线\n"
+             "DK25+010 100 2\n1 2 0.5 999 999\n3 999 4 0.25 999\n"
+             "DK25+030 100 1\n2 999 999\n"
+             "DK25+030 100 1\n2 999 5 -0.5 999\n"
+             "999\n");
+  EXPECT_TRUE(Said("成功导入文件")) << transcript.text();
+  ASSERT_EQ(input.db.rockLayers.GetSize(), 6);
+  EXPECT_TRUE(InPairs(input.db.rockLayers));
+  ASSERT_TRUE(input.OnWriteDatabase()) << transcript.text();
+  const std::vector<std::vector<std::string>> rows = {
+      {"25010", "0", "左", "2", "0", "0", "2", "0.5"},  {"25010", "0", "右", "1", "0", "0", "NULL", "NULL"},
+      {"25010", "1", "左", "1", "0", "0.25", "NULL", "NULL"}, {"25010", "1", "右", "2", "0", "0.25", "4", "0.25"},
+      {"25030", "0", "左", "1", "0", "0", "NULL", "NULL"},  {"25030", "0", "右", "2", "0", "0", "5", "-0.5"},
+  };
+  for (const char* table : {"用户横断面岩层线表", "横断面岩层线表"}) {
+    SCOPED_TRACE(table);
+    EXPECT_EQ(Query(std::string("select 中桩里程数, 层号, 左或右, 地面点数, 点1距中桩距离, 点1与中桩高程差, "
+                                "点2距中桩距离, 点2与中桩高程差 from ") +
+                    table + " order by ID"),
+              rows);
+  }
+}
+
 // A number with a NUL byte inside read as the digits before it: it is no
 // number, refused naming the file and the station.
 TEST_F(Import, ANumberWithANulByteInsideIsNoNumber) {

@@ -73,6 +73,38 @@ TEST_F(InputRecords, ASideWithoutPointsKeepsItsEmptyPartnerInThePair) {
   EXPECT_EQ(input.stationList.GetSize(), 2);
 }
 
+// Both grids empty saved over a stored station and layer (PageUp pressed
+// again after a save, which empties the grids) replaced the layer by one
+// without points, which the store writes no row for: the layer left both
+// tables. The save is refused naming it, and the records stay.
+TEST_F(InputRecords, EmptyGridsSavedOverAStoredLayerAreRefused) {
+  Save("DK1+000", "100", {{"2", "0.5"}}, {{"3", "0.2"}});
+  Save("DK1+000", "100", {{"2", "0.5"}}, {}, "1");
+  ASSERT_TRUE(input.OnWriteDatabase());
+  const auto user = Query("select * from 用户横断面岩层线表 order by ID");
+  const auto design = Query("select * from 横断面岩层线表 order by ID");
+  ASSERT_EQ(user.size(), 4u);
+  struct Case {
+    const char* layer;
+    const char* message;
+  };
+  const Case cases[] = {{"0", "桩号DK1+000.00第0层左右两侧都没有地面点, 未保存!"},
+                        {"1", "桩号DK1+000.00第1层左右两侧都没有地面点, 未保存!"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.layer);
+    transcript.clear();
+    Save("DK1+000", "100", {}, {}, c.layer);
+    EXPECT_TRUE(transcript.contains(c.message)) << transcript.text();
+    ASSERT_EQ(input.db.rockLayers.GetSize(), 4);
+    EXPECT_EQ(SideOf(input.db.rockLayers[0], true), (Points{{2, 0.5}}));
+    EXPECT_EQ(SideOf(input.db.rockLayers[1], false), (Points{{3, 0.2}}));
+    EXPECT_EQ(SideOf(input.db.rockLayers[2], true), (Points{{2, 0.5}}));
+  }
+  ASSERT_TRUE(input.OnWriteDatabase());
+  EXPECT_EQ(Query("select * from 用户横断面岩层线表 order by ID"), user);
+  EXPECT_EQ(Query("select * from 横断面岩层线表 order by ID"), design);
+}
+
 TEST_F(InputRecords, ASaveKeepsTheHundredPointsNearestTheCentreAndSaysSo) {
   std::vector<std::string> texts;
   for (int k = 1; k <= 101; ++k) texts.push_back(std::to_string(k));

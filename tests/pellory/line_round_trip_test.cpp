@@ -17,8 +17,35 @@ using inputtest::Typed;
 using Rows = std::vector<std::vector<std::string>>;
 using Points = std::vector<std::pair<double, double>>;
 
+// The forms a line may be entered in.
+struct Form {
+  const char* name;
+  int reference, elevationType;
+};
+const Form kForms[] = {{"相对中桩 高差", 0, 0}, {"相对前点 高差", 1, 0}, {"相对中桩 高程", 0, 1}, {"相对前点 高程", 1, 1}};
+
+// A line and its tables.
+struct Line {
+  const char* name;
+  int kind;
+  const char* userTable;
+  const char* designTable;
+  const char* condition;
+};
+
 class LineRoundTrip : public inputtest::InputTest {
  protected:
+  // A new scheme database, and the palette on `line` entering in `form`.
+  void Begin(const Line& line, const Form& form) {
+    TearDown();
+    SetUp();
+    input.lineKind = line.kind;
+    input.lineNames.RemoveAll();
+    input.lineNames.Add(line.name);
+    input.lineNameText = line.name;
+    input.reference = form.reference;
+    input.SetElevationType(form.elevationType);
+  }
   // The line loaded again as 选择数据库 loads it, and every station queried
   // in the layer shown.
   void ReloadAndQuery() {
@@ -141,18 +168,6 @@ TEST_F(LineRoundTrip, EveryFormAndLineStoresTheSameRowsAgain) {
         {"DK1+020", "0", {{"1.5", "100.25"}}, {{"2.5", "100.125"}}}}},
       {"a point on the centre line", {{"DK1+000", "0", {{"0", "100.4"}, {"4", "100.1"}}, {{"3", "100.2"}}}}},
   };
-  struct Form {
-    const char* name;
-    int reference, elevationType;
-  };
-  const Form forms[] = {{"相对中桩 高差", 0, 0}, {"相对前点 高差", 1, 0}, {"相对中桩 高程", 0, 1}, {"相对前点 高程", 1, 1}};
-  struct Line {
-    const char* name;
-    int kind;
-    const char* userTable;
-    const char* designTable;
-    const char* condition;
-  };
   const Line lines[] = {
       {"基线", GroundLineInput::kBaseLine, "用户横断面岩层线表", "横断面岩层线表", ""},
       {"左线第2绕行段", GroundLineInput::kLeftDetour, "用户左线绕行段横断面岩层线表", "左线绕行段横断面岩层线表",
@@ -160,16 +175,9 @@ TEST_F(LineRoundTrip, EveryFormAndLineStoresTheSameRowsAgain) {
   };
   for (const Line& line : lines) {
     for (const Content& content : contents) {
-      for (const Form& form : forms) {
+      for (const Form& form : kForms) {
         SCOPED_TRACE(std::string(line.name) + ", " + content.name + ", " + form.name);
-        TearDown();
-        SetUp();
-        input.lineKind = line.kind;
-        input.lineNames.RemoveAll();
-        input.lineNames.Add(line.name);
-        input.lineNameText = line.name;
-        input.reference = form.reference;
-        input.SetElevationType(form.elevationType);
+        Begin(line, form);
         // Another detour's rows, which every store leaves as they are.
         const bool detour = line.kind != GroundLineInput::kBaseLine;
         std::string error;
@@ -198,6 +206,76 @@ TEST_F(LineRoundTrip, EveryFormAndLineStoresTheSameRowsAgain) {
           EXPECT_EQ(TableRows(line.designTable, "绕行段编号=1"), others);
         }
       }
+    }
+  }
+}
+
+// A station queried and saved (保存记录) without an edit was saved from the
+// texts the query showed, cut to centimetres: 14.3053801898602 went back
+// into both tables as 14.31, -0.281783784763149 as -0.28, the centre
+// elevation and the chainage as shown. A value not edited keeps its number
+// to the last bit, in every form and on every line, so that both tables
+// keep their rows; a cell edited takes its text.
+TEST_F(LineRoundTrip, AStationQueriedAndSavedWithoutAnEditKeepsItsValues) {
+  struct Station {
+    const char* chainage;
+    const char* shown;  // the station list's text
+    const char* layer;
+    Typed left, right;
+  };
+  const Station stations[] = {
+      {"DK25+012.347", "DK25+012.35", "0", {{"14.3053801898602", "-0.281783784763149"}, {"20.0049", "1.23456"}},
+       {{"3.14159", "0.333333333333"}}},
+      {"DK25+012.347", "DK25+012.35", "1", {{"2.71828", "-1.41421356"}}, {}},
+      {"DK25+040.004", "DK25+040.00", "0", {{"0", "0.125"}, {"7.777", "-2.005"}}, {{"5.5555", "0.0049"}}},
+  };
+  const char* const elevation = "100.123456789";
+  const Line lines[] = {
+      {"基线", GroundLineInput::kBaseLine, "用户横断面岩层线表", "横断面岩层线表", ""},
+      {"右线第3绕行段", GroundLineInput::kRightDetour, "用户右线绕行段横断面岩层线表", "右线绕行段横断面岩层线表",
+       "绕行段编号=3"},
+  };
+  for (const Line& line : lines) {
+    for (const Form& form : kForms) {
+      SCOPED_TRACE(std::string(line.name) + ", " + form.name);
+      Begin(line, form);
+      ReloadAndQuery();
+      for (const Station& s : stations) Save(s.chainage, elevation, s.left, s.right, s.layer);
+      ASSERT_TRUE(input.OnWriteDatabase()) << transcript.text();
+      const Rows user = TableRows(line.userTable, line.condition), design = TableRows(line.designTable, line.condition);
+      ASSERT_EQ(user.size(), 6u);
+      const std::vector<Points> typed = Sides();
+      const double chainage = input.db.rockLayers[0].chainage;  // DK25+012.347 as typed
+
+      // Loaded again; each station and layer queried and saved as shown.
+      ReloadAndQuery();
+      for (const Station& s : stations) {
+        SCOPED_TRACE(std::string(s.shown) + " layer " + s.layer);
+        input.layerText = s.layer;
+        ASSERT_TRUE(Choose(s.shown));
+        input.OnQuery();
+        EXPECT_STREQ(input.chainageText.GetString(), s.shown);
+        EXPECT_STREQ(input.elevationText.GetString(), "100.12");
+        input.OnSaveRecord();
+      }
+      EXPECT_EQ(Sides(), typed);
+      ASSERT_TRUE(input.OnWriteDatabase()) << transcript.text();
+      EXPECT_EQ(TableRows(line.userTable, line.condition), user);
+      EXPECT_EQ(TableRows(line.designTable, line.condition), design);
+
+      // Edited cells take their texts; the cells beside them keep their numbers.
+      input.layerText = "0";
+      ASSERT_TRUE(Choose("DK25+012.35"));
+      input.OnQuery();
+      input.leftGrid.rows[0].value = "0.5";
+      input.leftGrid.rows[1].distance = "21";
+      input.SetElevationText("100.5");
+      input.OnSaveRecord();
+      const earthline& left = input.db.rockLayers[0];
+      EXPECT_EQ(left.elevation, 100.5);
+      EXPECT_EQ(left.chainage, chainage);
+      EXPECT_EQ(SideOf(left, true), (Points{{14.3053801898602, 0.5}, {21, 1.23456}}));
+      EXPECT_EQ(SideOf(input.db.rockLayers[1], false), (Points{{3.14159, 0.333333333333}}));
     }
   }
 }

@@ -8,6 +8,7 @@
 #include "PelloryDlg.h"
 #include "PelloryPalette.h"
 #include "arx/edcmdline.h"
+#include "fixtures/scheme_db.h"
 #include "resources/PelloryResources.h"
 #include "shared/drawbase_support.h"
 #include "win/answers.h"
@@ -219,6 +220,50 @@ TEST_F(PelloryDlgTest, TheRowMenuInsertsAndDeletesRows) {
   // Dismissed, the menu changes nothing.
   Play("> 6 43[2,0]:right\n");
   EXPECT_EQ(grid.GetRowCount(), rows + 1);
+}
+
+// A station chosen in the list, then 保存记录 and 存入数据库 without an edit:
+// the save took the texts the grids and the centre elevation show, cut to
+// centimetres, and both tables changed (14.3053801898602 stored as 14.31).
+// The rows keep the numbers they show, also when the row menu puts a row
+// above them; an edited cell takes its text.
+TEST_F(PelloryDlgTest, AStationChosenAndSavedWithoutAnEditKeepsItsValues) {
+  const std::string dir = fixtures::MakeTempFolder("pellory_dlg");
+  const std::string db = dir + "/S1.mdb";
+  ASSERT_TRUE(fixtures::CreateSchemeDatabase(db));
+  dlg->Input().dbPath = db.c_str();
+  Play("> 6 30:=基线 31=Ⅰ 44=DK25+000 45=100.123456789 43[1,0]=14.3053801898602 43[1,1]=-0.281783784763149 "
+       "43[2,0]=20.0049 43[2,1]=1.23456 42[1,0]=3.14159 42[1,1]=0.333333333333 51 53\n@msg IDOK\n");
+  ASSERT_TRUE(transcript.contains("成功写入数据库")) << transcript.text();
+  std::string error;
+  const auto user = fixtures::QueryRows(db, "select * from 用户横断面岩层线表 order by ID", &error);
+  const auto design = fixtures::QueryRows(db, "select * from 横断面岩层线表 order by ID", &error);
+  ASSERT_EQ(user.size(), 2u) << error;
+
+  Play("> 6 67\n@file " + db + "\n> 6 26=DK25+000.00\n");
+  EXPECT_EQ(dlg->LeftGrid().GetItemText(1, 0), "14.31");
+  EXPECT_EQ(dlg->LeftGrid().GetItemText(1, 1), "-0.28");
+  CString elevation;
+  dlg->GetDlgItemText(kElevationEdit, elevation);
+  EXPECT_EQ(elevation, "100.12");
+  Play("> 6 43[2,0] 43[1,0] 43[1,0]:right\n@menu 增加行/之前增加\n");
+  EXPECT_EQ(dlg->LeftGrid().GetItemText(2, 0), "14.31");  // moved down by the row put above it
+  transcript.clear();
+  Play("> 6 51 53\n@msg IDOK\n");
+  ASSERT_TRUE(transcript.contains("成功写入数据库")) << transcript.text();
+  EXPECT_EQ(fixtures::QueryRows(db, "select * from 用户横断面岩层线表 order by ID", &error), user);
+  EXPECT_EQ(fixtures::QueryRows(db, "select * from 横断面岩层线表 order by ID", &error), design);
+
+  Play("> 6 26=DK25+000.00 43[2,1]=0.5 51\n");
+  const EarthLineList& records = dlg->Input().db.rockLayers;
+  ASSERT_EQ(records.GetSize(), 2);
+  EXPECT_EQ(records[0].elevation, 100.123456789);
+  ASSERT_EQ(records[0].leftCount, 2);
+  EXPECT_EQ(records[0].left[0].distance, 14.3053801898602);
+  EXPECT_EQ(records[0].left[0].height, -0.281783784763149);
+  EXPECT_EQ(records[0].left[1].distance, 20.0049);
+  EXPECT_EQ(records[0].left[1].height, 0.5);
+  fixtures::RemoveFolder(dir);
 }
 
 TEST_F(PelloryDlgTest, ALargerDialogGivesTheGridsTheRoom) {

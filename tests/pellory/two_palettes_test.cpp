@@ -160,6 +160,67 @@ TEST_F(TwoPalettes, AStoreOfRowsNoOtherProgramChangedGoesThrough) {
   }
 }
 
+// A palette opened on a detour while the detour rock-layer tables did not
+// exist yet; another program made them since, storing another detour. The
+// palette's store was refused as if its rows had been changed (a missing
+// table and one without rows of the line had two states), and so was every
+// later store until a reload, which gave up what was typed. No row of its
+// line was there or is there: the store goes through and the other
+// detour's rows stay. Rows of its own line stored since are still a change.
+TEST_F(TwoPalettes, TablesMadeSinceTheLoadWithoutRowsOfTheLineAreNoChange) {
+  struct Case {
+    const char* name;
+    const char* other;      // the line the other palette stores
+    const char* otherRows;  // its rows in the tables
+    bool refused;
+  };
+  const Case cases[] = {
+      {"another detour stored", "左线第1绕行段", "绕行段编号=1", false},
+      {"this detour stored", "左线第2绕行段", "绕行段编号=2", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    Open(GroundLineInput::kLeftDetour, "左线第2绕行段");
+    std::string tables;
+    ASSERT_EQ(fixtures::RunCommand("sqlite3 '" + m_db + "' \"select count(*) from sqlite_master where name like " +
+                                       "'%左线绕行段横断面岩层线表'\"",
+                                   &tables),
+              0);
+    ASSERT_EQ(tables, "0\n");  // the detour tables are not there yet
+    Save("DK25+000", "100", {{"2", "0.5"}}, {{"3", "0.2"}});
+    std::string shown;
+    const std::string number = std::string(c.otherRows).substr(std::string("绕行段编号=").size());
+    ASSERT_EQ(OtherPaletteStores(c.other, {"record DK " + number + " 25040 100 0 1 1 4 1.5 1 5 -0.5"}, &shown), 0)
+        << shown;
+    const Rows theirs = TableRows("用户左线绕行段横断面岩层线表", c.otherRows);
+    const Rows theirDesign = TableRows("左线绕行段横断面岩层线表", c.otherRows);
+    ASSERT_EQ(theirs.size(), 2u);
+
+    transcript.clear();
+    if (c.refused) {
+      platform::queueAnswer("msg", "IDNO");
+      EXPECT_FALSE(input.OnWriteDatabase());
+      EXPECT_TRUE(transcript.contains(TableChangedText("用户左线绕行段横断面岩层线表").GetString())) << transcript.text();
+      EXPECT_EQ(Query("select count(*) from 用户左线绕行段横断面岩层线表"), (Rows{{"2"}}));
+      EXPECT_EQ(Chainages(), (std::vector<double>{25000}));
+    } else {
+      EXPECT_TRUE(input.OnWriteDatabase()) << transcript.text();
+      EXPECT_FALSE(transcript.contains("其他程序")) << transcript.text();
+      // And the next store of an edit too.
+      Save("DK25+000", "100", {{"2", "0.75"}}, {{"3", "0.2"}});
+      EXPECT_TRUE(input.OnWriteDatabase()) << transcript.text();
+      EXPECT_FALSE(transcript.contains("其他程序")) << transcript.text();
+      EXPECT_EQ(Query("select 中桩里程数, 点2与中桩高程差 from 用户左线绕行段横断面岩层线表 where 绕行段编号=2 order by ID"),
+                (Rows{{"25000", "0.75"}, {"25000", "0.2"}}));
+      EXPECT_EQ(Query("select count(*) from 左线绕行段横断面岩层线表 where 绕行段编号=2"), (Rows{{"2"}}));
+    }
+    EXPECT_EQ(TableRows("用户左线绕行段横断面岩层线表", c.otherRows), theirs);
+    EXPECT_EQ(TableRows("左线绕行段横断面岩层线表", c.otherRows), theirDesign);
+  }
+}
+
 // A line name typed over the one loaded: the records held are another
 // detour's, and the tables hold rows of the typed one that this palette
 // never loaded. They are not replaced.

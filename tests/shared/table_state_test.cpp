@@ -107,6 +107,51 @@ TEST_F(TableStateTest, AMissingTableIsEmptyOnlyWhenAsked) {
   EXPECT_EQ(check(loaded, "没有的表", true), TableCheck::Changed);
 }
 
+// A writer that loaded a missing table (its rows read as none) was refused
+// once another program had made the table, although no row of its
+// condition had been added: a missing table and one without rows for the
+// condition had two states. They are one; rows of the condition are a change.
+TEST_F(TableStateTest, AMissingTableAndOneWithoutRowsOfTheConditionAreOneState) {
+  struct Case {
+    const char* what;
+    bool existsAtLoad;             // the table exists, without rows of the condition, at the load
+    std::vector<const char*> sql;  // run by the other program after the load
+    TableCheck expected;
+  };
+  const Case cases[] = {
+      {"made without rows", false, {"create table 新表 (ID INTEGER identity,段 INTEGER,名称 VARCHAR)"},
+       TableCheck::Unchanged},
+      {"made with rows of another condition",
+       false,
+       {"create table 新表 (ID INTEGER identity,段 INTEGER,名称 VARCHAR)", "insert into 新表 (段,名称) values (1,'甲')"},
+       TableCheck::Unchanged},
+      {"made with a row of the condition",
+       false,
+       {"create table 新表 (ID INTEGER identity,段 INTEGER,名称 VARCHAR)", "insert into 新表 (段,名称) values (2,'甲')"},
+       TableCheck::Changed},
+      {"made with other columns", false, {"create table 新表 (ID INTEGER identity,段 INTEGER)"}, TableCheck::Unchanged},
+      {"still missing", false, {}, TableCheck::Unchanged},
+      {"dropped", true, {"drop table 新表"}, TableCheck::Unchanged},
+      {"given rows of another condition", true, {"insert into 新表 (段,名称) values (1,'乙')"}, TableCheck::Unchanged},
+      {"given a row of the condition", true, {"insert into 新表 (段,名称) values (2,'乙')"}, TableCheck::Changed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    mine.ExecuteWhenOpen("drop table 新表");  // the last case's, if it made one
+    if (c.existsAtLoad) {
+      mine.Execute("create table 新表 (ID INTEGER identity,段 INTEGER,名称 VARCHAR)");
+      mine.Execute("insert into 新表 (段,名称) values (1,'甲')");
+    }
+    CTableState loaded;
+    ASSERT_TRUE(loaded.Read(mine, "新表", "ID", "段=2", true));
+    EXPECT_EQ(loaded.Rows(), 0);
+    for (const char* sql : c.sql) EXPECT_TRUE(other.ExecuteWhenOpen(sql)) << sql;
+    EXPECT_GE(mine.BeginTrans(), 1);
+    EXPECT_EQ(CheckTableUnchanged(mine, "新表", loaded, "ID", "段=2", true), c.expected);
+    mine.RollbackTrans();
+  }
+}
+
 TEST_F(TableStateTest, TheCheckHoldsTheDatabaseUntilTheStoreEnds) {
   CTableState loaded;
   ASSERT_TRUE(loaded.Read(mine, "表"));
