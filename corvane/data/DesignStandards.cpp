@@ -10,7 +10,6 @@
 #include <cstring>
 
 #include "SchemeDatabase.h"
-#include "arx/edoutput.h"
 #include "project/GbkText.h"
 #include "project/TechParams.h"
 
@@ -118,17 +117,39 @@ void SetKeyText(ChainageKey& key, const char* text) {
 const SlopeGrade kEmbankmentGrades[3] = {{1.5, 8.0, 1.0, 0.0}, {1.75, 10.0, 1.0, 0.0}, {2.0, 100.0, 1.0, 0.0}};
 const SlopeGrade kCuttingGrades[3] = {{1.0, 8.0, 1.0, 0.0}, {1.25, 10.0, 1.0, 0.0}, {1.5, 100.0, 1.0, 0.0}};
 
+// The kinds of the values the tables hold (LineBounds.h).
+constexpr LineValue kWidth = LineValue::Offset;       // a width, a widening or an offset across the line
+constexpr LineValue kThickness = LineValue::Length;   // a thickness, a ditch's depth or bottom width
+constexpr LineValue kRatio = LineValue::SlopeRatio;   // the m of 1:m
+constexpr LineValue kSlope = LineValue::CrossSlope;   // a cross slope in per cent
+
+// The kinds of 排水沟 positions 6 .. 12: the distance from the slope's foot,
+// the cross slope beside the ditch, bottom width, depth, the two wall ratios,
+// the lining thickness.
+constexpr LineValue kDrainageKinds[7] = {kWidth, kSlope, kThickness, kThickness, kRatio, kRatio, kThickness};
+// 侧沟 positions 5 .. 9: bottom width, depth, the two wall ratios, lining.
+constexpr LineValue kSideDitchKinds[5] = {kThickness, kThickness, kRatio, kRatio, kThickness};
+// 天沟 values at either end (offset from the slope's top, bottom width,
+// depth) and its further reals (the two wall ratios, lining).
+constexpr LineValue kTopDitchEndKinds[3] = {kWidth, kThickness, kThickness};
+constexpr LineValue kTopDitchExtraKinds[3] = {kRatio, kRatio, kThickness};
+// The four numbers of a slope grade: ratio, height, berm width, berm cross slope.
+constexpr LineValue kGradeKinds[4] = {kRatio, LineValue::Height, kWidth, kSlope};
+
 }  // namespace
 
 template <class Row, class ReadRow, class MakeDefault>
-void SchemeDatabase::ReadStandardTable(const char* tableName, OwnedRowArray<Row>& target, ReadRow readRow,
+bool SchemeDatabase::ReadStandardTable(const char* tableName, OwnedRowArray<Row>& target, ReadRow readRow,
                                        MakeDefault makeDefault) {
-  if (!OpenLineTable(databasePath, tableName)) {
+  auto giveDefault = [&] {
     char start[kChainageTextSize] = {};
     char end[kChainageTextSize] = {};
     GetChainageRange(currentLine, detourNumber, start, end, sizeof start);
     makeDefault(*target.Replace(1), start, end);
-    return;
+  };
+  if (!OpenLineTable(databasePath, tableName)) {
+    giveDefault();
+    return true;
   }
   const int n = static_cast<int>(recordset.CountRecords());
   Row* rows = target.Replace(n);
@@ -137,34 +158,26 @@ void SchemeDatabase::ReadStandardTable(const char* tableName, OwnedRowArray<Row>
   int filled = 0;
   for (; filled < n && !recordset.IsEOF() && !numbers.Refused(); ++filled, recordset.MoveNext()) {
     numbers.SetRow(filled + 1);
-    readRow(rows[filled], filled);
+    readRow(rows[filled]);
   }
   target.count = filled;
   CloseQuery();
-  // A refused table (a cell that is no finite number, said in a message box)
-  // gives the line's default row, as a table without rows does.
-  if (numbers.Refused()) {
-    char start[kChainageTextSize] = {};
-    char end[kChainageTextSize] = {};
-    GetChainageRange(currentLine, detourNumber, start, end, sizeof start);
-    makeDefault(*target.Replace(1), start, end);
-  }
+  // A refused table (said in a message box) stops the caller; the line holds
+  // its default row meanwhile, never a row half read. The default of a side
+  // ditch reads another table, so the verdict is taken first.
+  const bool refused = numbers.Refused();
+  if (refused) giveDefault();
+  return !refused;
 }
 
-void SchemeDatabase::ReadSlopeRow(SlopeGradesRow& row, const char* tableName, int rowNumber) {
-  ReadKey(row.end, 3);
-  const int count = CellInteger(5);
-  row.gradeCount = std::clamp(count, 0, kMaxSlopeGrades);
-  if (row.gradeCount != count)
-    acutPrintf("\n%s第%d行的边坡级数%d超出0~%d的范围,按%d级读入!\n", tableName, rowNumber + 1, count, kMaxSlopeGrades,
-               row.gradeCount);
+void SchemeDatabase::ReadSlopeRow(SlopeGradesRow& row) {
+  ReadKey(row.end, 3, true);
+  row.gradeCount = std::clamp(CellInteger(5, LineValue::GradeCount), 0, kMaxSlopeGrades);
   for (int k = 0; k < row.gradeCount; ++k) {
     const long p = 6 + 4 * k;
     SlopeGrade& g = row.grades[k];
-    g.ratio = CellNumber(p);
-    g.height = CellNumber(p + 1);
-    g.bermWidth = CellNumber(p + 2);
-    g.fourth = CellNumber(p + 3);
+    double* const values[4] = {&g.ratio, &g.height, &g.bermWidth, &g.fourth};
+    for (int v = 0; v < 4; ++v) *values[v] = CellLineNumber(p + v, kGradeKinds[v]);
   }
 }
 
@@ -175,9 +188,15 @@ int SchemeDatabase::ReadDesignStandards(CString tableName) {
   const char* name = table->name;
   const int side = table->side;
 
-  auto readValue = [this](StandardValueRow& r, int) {
-    ReadKey(r.end, 3);
-    r.value = CellNumber(5);
+  // Reads positions first, first + 1, ... into values, each of its kind.
+  auto readValues = [this](long first, double* values, const LineValue* kinds, int count) {
+    for (int k = 0; k < count; ++k) values[k] = CellLineNumber(first + k, kinds[k]);
+  };
+  auto readValue = [this](LineValue kind) {
+    return [this, kind](StandardValueRow& r) {
+      ReadKey(r.end, 3, true);
+      r.value = CellLineNumber(5, kind);
+    };
   };
   auto valueDefault = [](double value) {
     return [value](StandardValueRow& r, const char*, const char* end) {
@@ -185,7 +204,7 @@ int SchemeDatabase::ReadDesignStandards(CString tableName) {
       r.value = value;
     };
   };
-  auto readSlopes = [this, name](SlopeGradesRow& r, int i) { ReadSlopeRow(r, name, i); };
+  auto readSlopes = [this](SlopeGradesRow& r) { ReadSlopeRow(r); };
   auto slopeDefault = [](const SlopeGrade (&grades)[3]) {
     return [&grades](SlopeGradesRow& r, const char*, const char* end) {
       SetKeyText(r.end, end);
@@ -194,14 +213,15 @@ int SchemeDatabase::ReadDesignStandards(CString tableName) {
     };
   };
 
+  bool read = true;
   switch (table->kind) {
     case StandardKind::ImprovedFill:
-      ReadStandardTable(
+      read = ReadStandardTable(
           name, improvedFill,
-          [this](ImprovedFillRow& r, int) {
-            ReadKey(r.start, 3);
-            ReadKey(r.end, 5);
-            r.value = CellNumber(7);
+          [this](ImprovedFillRow& r) {
+            ReadKey(r.start, 3, true);
+            ReadKey(r.end, 5, true);
+            r.value = CellLineNumber(7, kThickness);
           },
           [](ImprovedFillRow& r, const char* start, const char* end) {
             r.value = 0.0;
@@ -210,11 +230,11 @@ int SchemeDatabase::ReadDesignStandards(CString tableName) {
           });
       break;
     case StandardKind::ExcavationClass:
-      ReadStandardTable(
+      read = ReadStandardTable(
           name, excavationClasses,
-          [this](ExcavationClassRow& r, int) {
-            ReadKey(r.end, 3);
-            for (int c = 0; c < 6; ++c) r.percent[c] = CellNumber(5 + c);
+          [this](ExcavationClassRow& r) {
+            ReadKey(r.end, 3, true);
+            for (int c = 0; c < 6; ++c) r.percent[c] = CellLineNumber(5 + c, LineValue::Percentage);
           },
           [](ExcavationClassRow& r, const char*, const char* end) {
             SetKeyText(r.end, end);
@@ -223,30 +243,31 @@ int SchemeDatabase::ReadDesignStandards(CString tableName) {
           });
       break;
     case StandardKind::SubgradeSurface:
-      ReadStandardTable(name, subgradeSurface, readValue, [this](StandardValueRow& r, const char*, const char* end) {
-        SetKeyText(r.end, end);
-        LoadTechParams();  // sets the value of this, the first row
-      });
+      read = ReadStandardTable(name, subgradeSurface, readValue(kThickness),
+                               [this](StandardValueRow& r, const char*, const char* end) {
+                                 SetKeyText(r.end, end);
+                                 LoadTechParams();  // sets the value of this, the first row
+                               });
       break;
     case StandardKind::ShoulderProtection:
-      ReadStandardTable(name, shoulderProtection, readValue, valueDefault(0.4));
+      read = ReadStandardTable(name, shoulderProtection, readValue(kWidth), valueDefault(0.4));
       break;
     case StandardKind::TopsoilStripping:
-      ReadStandardTable(name, topsoilStripping, readValue, valueDefault(0.0));
+      read = ReadStandardTable(name, topsoilStripping, readValue(kThickness), valueDefault(0.0));
       break;
     case StandardKind::GroundLineWidth:
-      ReadStandardTable(name, groundLineWidth[side], readValue, valueDefault(60.0));
+      read = ReadStandardTable(name, groundLineWidth[side], readValue(kWidth), valueDefault(60.0));
       break;
     case StandardKind::SectionWidthLimit:
-      ReadStandardTable(name, sectionWidthLimit[side], readValue, valueDefault(60.0));
+      read = ReadStandardTable(name, sectionWidthLimit[side], readValue(kWidth), valueDefault(60.0));
       break;
     case StandardKind::LandWidening:
-      ReadStandardTable(
+      read = ReadStandardTable(
           name, landWidening[side],
-          [this](LandWideningRow& r, int) {
-            ReadKey(r.end, 3);
-            r.firstWidening = CellNumber(5);
-            r.secondWidening = CellNumber(6);
+          [this](LandWideningRow& r) {
+            ReadKey(r.end, 3, true);
+            r.firstWidening = CellLineNumber(5, kWidth);
+            r.secondWidening = CellLineNumber(6, kWidth);
           },
           [](LandWideningRow& r, const char*, const char* end) {
             SetKeyText(r.end, end);
@@ -255,19 +276,21 @@ int SchemeDatabase::ReadDesignStandards(CString tableName) {
           });
       break;
     case StandardKind::EmbankmentSlopes:
-      ReadStandardTable(name, embankmentSlopes[side], readSlopes, slopeDefault(kEmbankmentGrades));
+      read = ReadStandardTable(name, embankmentSlopes[side], readSlopes, slopeDefault(kEmbankmentGrades));
       break;
     case StandardKind::CuttingSlopes:
-      ReadStandardTable(name, cuttingSlopes[side], readSlopes, slopeDefault(kCuttingGrades));
+      read = ReadStandardTable(name, cuttingSlopes[side], readSlopes, slopeDefault(kCuttingGrades));
       break;
     case StandardKind::DrainageDitch:
-      ReadStandardTable(
+      read = ReadStandardTable(
           name, drainageDitches[side],
-          [this](DrainageDitchRow& r, int) {
-            ReadKey(r.end, 3);
-            r.ditchType = CellInteger(5);
-            r.at12 = CellNumber(12);
-            for (int p = 6; p <= 11; ++p) r.at6to11[p - 6] = CellNumber(p);
+          [this, readValues](DrainageDitchRow& r) {
+            ReadKey(r.end, 3, true);
+            r.ditchType = CellInteger(5, LineValue::DitchType);
+            double at6to12[7] = {};
+            readValues(6, at6to12, kDrainageKinds, 7);
+            std::copy(at6to12, at6to12 + 6, r.at6to11);
+            r.at12 = at6to12[6];
           },
           [](DrainageDitchRow& r, const char*, const char* end) {
             SetKeyText(r.end, end);
@@ -278,12 +301,14 @@ int SchemeDatabase::ReadDesignStandards(CString tableName) {
           });
       break;
     case StandardKind::SideDitch: {
-      ReadStandardTable(
+      read = ReadStandardTable(
           name, sideDitches[side],
-          [this](SideDitchRow& r, int) {
-            ReadKey(r.end, 3);
-            r.at9 = CellNumber(9);
-            for (int p = 5; p <= 8; ++p) r.at5to8[p - 5] = CellNumber(p);
+          [this, readValues](SideDitchRow& r) {
+            ReadKey(r.end, 3, true);
+            double at5to9[5] = {};
+            readValues(5, at5to9, kSideDitchKinds, 5);
+            std::copy(at5to9, at5to9 + 4, r.at5to8);
+            r.at9 = at5to9[4];
           },
           [this](SideDitchRow& r, const char*, const char* end) {
             // The depth follows the line's first 基床表层厚度 row; the table is
@@ -305,14 +330,14 @@ int SchemeDatabase::ReadDesignStandards(CString tableName) {
       const double left[3] = {2.0, 0.4, 0.6};
       const double right[3] = {2.0, 0.6, 0.4};
       const double* values = side == kLeftSide ? left : right;
-      ReadStandardTable(
+      read = ReadStandardTable(
           name, topDitches[side],
-          [this](TopDitchRow& r, int) {
-            ReadKey(r.start, 3);
-            for (int k = 0; k < 3; ++k) r.startValues[k] = CellNumber(5 + k);
-            ReadKey(r.end, 8);
-            for (int k = 0; k < 3; ++k) r.endValues[k] = CellNumber(10 + k);
-            for (int k = 0; k < 3; ++k) r.extra[k] = CellNumber(13 + k);
+          [this, readValues](TopDitchRow& r) {
+            ReadKey(r.start, 3, true);
+            readValues(5, r.startValues, kTopDitchEndKinds, 3);
+            ReadKey(r.end, 8, true);
+            readValues(10, r.endValues, kTopDitchEndKinds, 3);
+            readValues(13, r.extra, kTopDitchExtraKinds, 3);
           },
           [values](TopDitchRow& r, const char* start, const char* end) {
             SetKeyText(r.start, start);
@@ -325,7 +350,7 @@ int SchemeDatabase::ReadDesignStandards(CString tableName) {
       break;
     }
   }
-  return 1;
+  return read ? 1 : 0;
 }
 
 bool SchemeDatabase::LoadTechParams() {

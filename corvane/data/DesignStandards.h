@@ -13,7 +13,9 @@
 // order in which the database delivers them. A line without rows in a table
 // gets one default row that spans the whole line (SchemeDatabase::
 // ReadDesignStandards), whose texts are the line's start and end chainage and
-// whose prefix and number fields stay empty and 0.
+// whose prefix and number fields stay empty and 0. Every value read is a value
+// a real line has (LineBounds.h: chainages, widths, thicknesses, slope ratios,
+// percentages, the grade count, the ditch type), or the table is refused.
 
 #include "mfc/cstring.h"
 #include "project/ChainageText.h"
@@ -30,8 +32,8 @@ extern const char* const kDesignStandardRequestOrder[kDesignStandardRequestCount
 // Sides of a section: the 左 and 右 tables.
 enum StandardSide { kLeftSide = 0, kRightSide = 1 };
 
-// A slope row holds at most this many grades; a larger count read from a table
-// is cut to it (and a negative one to 0), with a note on the command line.
+// A slope row holds at most this many grades; a table with a larger count (or
+// a negative one) is refused.
 inline constexpr int kMaxSlopeGrades = 30;
 
 // A chainage key: the prefix column as text, the number column (0 for a text

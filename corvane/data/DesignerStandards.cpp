@@ -93,12 +93,13 @@ void CopyRows(const OwnedRowArray<Row>& rows, OwnedRowArray<Entry>& entries, con
 
 }  // namespace
 
-void CrossSectionDesigner::ReadStandardsInto(CrossSectionDesigner& target, int tableCount,
+bool CrossSectionDesigner::ReadStandardsInto(CrossSectionDesigner& target, int tableCount,
                                              const BreakRecord* breakTable) {
   const MileageOfChainage mileage = MileageThrough(tableCount, breakTable);
   SchemeDatabase& db = schemeDb;
   for (int request = 0; request < kDesignStandardRequestCount; ++request) {
-    db.ReadDesignStandards(kDesignStandardRequestOrder[request]);
+    // A refused table has been named in a message: nothing is designed from it.
+    if (!db.ReadDesignStandards(kDesignStandardRequestOrder[request])) return false;
     // The right-hand set follows the second request of 清表土厚度.
     const int side = request < 13 ? kLeftSide : kRightSide;
     SideStandards& standards = side == kLeftSide ? target.leftStandards : target.rightStandards;
@@ -128,11 +129,12 @@ void CrossSectionDesigner::ReadStandardsInto(CrossSectionDesigner& target, int t
       default: break;
     }
   }
+  return true;
 }
 
-void CrossSectionDesigner::LoadLineDesignStandards(CString databasePath, CString lineName, int detour,
+bool CrossSectionDesigner::LoadLineDesignStandards(CString databasePath, CString lineName, int detour,
                                                    CrossSectionDesigner* target) {
-  if (target == nullptr) return;
+  if (target == nullptr) return false;
   if (lineName == "左线") {
     schemeDb.currentLine = -1;
     schemeDb.detourNumber = detour;
@@ -147,14 +149,13 @@ void CrossSectionDesigner::LoadLineDesignStandards(CString databasePath, CString
   // The target's chainages belong to its own line: its model's break table,
   // or its own copy of one when it has no model.
   if (target->baseline != nullptr)
-    ReadStandardsInto(*target, target->baseline->breakCount, target->baseline->breaks);
-  else
-    ReadStandardsInto(*target, target->breakCount, target->breaks);
+    return ReadStandardsInto(*target, target->baseline->breakCount, target->baseline->breaks);
+  return ReadStandardsInto(*target, target->breakCount, target->breaks);
 }
 
-void CrossSectionDesigner::LoadBaselineDesignStandards() {
+bool CrossSectionDesigner::LoadBaselineDesignStandards() {
   schemeDb.currentLine = 0;
   schemeDb.detourNumber = -1;
   schemeDb.databasePath = schemeDatabasePath;
-  ReadStandardsInto(*this, breakCount, breaks);
+  return ReadStandardsInto(*this, breakCount, breaks);
 }

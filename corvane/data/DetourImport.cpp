@@ -91,7 +91,7 @@ int CrossSectionDesigner::ReadDetourAlignment(int side, int readFillCutTables, C
   if (reader.readRefused) return 0;
 
   // 6. Standards.
-  LoadLineDesignStandards(path, label, section, target);
+  if (!LoadLineDesignStandards(path, label, section, target)) return 0;
 
   // 7. Sections.
   if (readFillCutTables && !ReadDetourFillCutTables(side == -1 ? "左线" : "右线", section, target)) return 0;

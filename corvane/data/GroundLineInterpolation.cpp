@@ -568,7 +568,7 @@ int RunGroundLineJob(CrossSectionDesigner& self, const GroundLineJob& job, doubl
 
 int CrossSectionDesigner::InterpolateBaselineGroundLines(double startMileage, double endMileage,
                                                           std::vector<StationGroundLine>* collected) {
-  LoadBaselineDesignStandards();
+  if (!LoadBaselineDesignStandards()) return 0;
   GroundLineJob job;
   job.fillCutTable = "填挖表";
   job.groundTable = "横断面地面线表";

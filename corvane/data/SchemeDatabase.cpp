@@ -106,14 +106,18 @@ CString SchemeDatabase::CellText(long position) {
 
 double SchemeDatabase::CellNumber(long position) { return numbers.OptionalAt(recordset, position); }
 
-int SchemeDatabase::CellInteger(long position) {
-  const double value = CellNumber(position);
+double SchemeDatabase::CellLineNumber(long position, LineValue kind) {
+  return numbers.OptionalLineAt(recordset, position, kind);
+}
+
+int SchemeDatabase::CellInteger(long position, LineValue kind) {
+  const double value = CellLineNumber(position, kind);
   return static_cast<int>(std::clamp(value, -2147483648.0, 2147483647.0));
 }
 
-void SchemeDatabase::ReadKey(ChainageKey& key, long position) {
+void SchemeDatabase::ReadKey(ChainageKey& key, long position, bool checked) {
   key.prefix = CellText(position);
-  key.number = CellNumber(position + 1);
+  key.number = checked ? CellLineNumber(position + 1, LineValue::Chainage) : CellNumber(position + 1);
   ChainageText3Decimals(key.prefix, key.number, key.text, sizeof key.text);
 }
 

@@ -117,8 +117,11 @@ class SchemeDatabase : public BAS_DRAW_FUN {
 
   // Reads design-standard table `tableName` (one of kDesignStandardTables)
   // for currentLine and detourNumber into its rows, replacing what they held;
-  // a line without rows gets the table's default row. A name that is none of
-  // the 21 reads nothing. Always 1.
+  // a line without rows (or a table that is missing) gets the table's default
+  // row. A name that is none of the 21 reads nothing. 1, or 0 when the table
+  // was refused: a value in it is no number, or none a real line has
+  // (LineBounds.h), said in a message box naming the table, the row and the
+  // column; the line then holds the default row, and the caller stops.
   int ReadDesignStandards(CString tableName);
 
   // Reads the technical-parameter file of the project and keeps its subgrade
@@ -173,19 +176,23 @@ class SchemeDatabase : public BAS_DRAW_FUN {
 
   // Cells of the current row: the text ("" when it cannot be read), and the
   // text as a number checked by `numbers` (an empty cell reads as 0; a text
-  // that is no finite number refuses the table being read), or as an integer
-  // held within the int range.
+  // that is no finite number refuses the table being read), also within the
+  // bounds of its kind (a value no line has refuses the table), or as such a
+  // number cut to an integer.
   CString CellText(long position);
   double CellNumber(long position);
-  int CellInteger(long position);
+  double CellLineNumber(long position, LineValue kind);
+  int CellInteger(long position, LineValue kind);
   TableNumbers numbers;
-  // A chainage key from the prefix at `position` and the number after it.
-  void ReadKey(ChainageKey& key, long position);
+  // A chainage key from the prefix at `position` and the number after it,
+  // when `checked` a number within the bounds of a chainage.
+  void ReadKey(ChainageKey& key, long position, bool checked = false);
 
   // Reads one design-standard table into `target`: the line's rows, or one
-  // default row made by `makeDefault(row, startText, endText)`.
+  // default row made by `makeDefault(row, startText, endText)`. False when
+  // the table was refused (the line then gets the default row too).
   template <class Row, class ReadRow, class MakeDefault>
-  void ReadStandardTable(const char* tableName, OwnedRowArray<Row>& target, ReadRow readRow,
+  bool ReadStandardTable(const char* tableName, OwnedRowArray<Row>& target, ReadRow readRow,
                          MakeDefault makeDefault);
-  void ReadSlopeRow(SlopeGradesRow& row, const char* tableName, int rowNumber);
+  void ReadSlopeRow(SlopeGradesRow& row);
 };

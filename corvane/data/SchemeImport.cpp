@@ -222,9 +222,10 @@ int CrossSectionDesigner::ReadSchemeAlignment(CString databasePath, int readDeto
     trackSegments.Free();
   if (reader.readRefused) return 0;
 
-  // 6. Half-distances and standards.
+  // 6. Half-distances and standards; a refused standard table stops the
+  // import as a refused alignment table does.
   SetHalfSpacings();
-  LoadBaselineDesignStandards();
+  if (!LoadBaselineDesignStandards()) return 0;
 
   // 7. The side lines and their detour sections.
   if (lineKind == "单线") {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "mfc/app.h"
+#include "project/BreakTable.h"
 
 namespace {
 
@@ -13,6 +14,14 @@ CString FieldTextByName(CAdoRecordSet& recordSet, const char* name) {
   CString text;
   if (!recordSet.GetValueTextByName(text, name) || text == "NULL") text.Empty();
   return text;
+}
+
+// How a message names field `index`: its name, or its position ("第7列",
+// counted from 0 as the readers count) when it has none.
+CString ColumnName(CAdoRecordSet& recordSet, long index) {
+  CString name = recordSet.GetFieldName(index);
+  if (name.IsEmpty()) name.Format("第%ld列", index);
+  return name;
 }
 
 // The start of a text for a message: at most 40 bytes, never half a character.
@@ -151,13 +160,13 @@ double TableNumbers::Line(double value, LineValue kind, const CString& column) {
 double TableNumbers::NeededLineAt(CAdoRecordSet& recordSet, long index, LineValue kind) {
   const double value = NeededAt(recordSet, index);
   if (m_refused || WithinLineBounds(kind, value)) return m_refused ? 0.0 : value;
-  return Line(value, kind, recordSet.GetFieldName(index));
+  return Line(value, kind, ColumnName(recordSet, index));
 }
 
 double TableNumbers::OptionalLineAt(CAdoRecordSet& recordSet, long index, LineValue kind) {
   const double value = OptionalAt(recordSet, index);
   if (m_refused || WithinLineBounds(kind, value)) return m_refused ? 0.0 : value;
-  return Line(value, kind, recordSet.GetFieldName(index));
+  return Line(value, kind, ColumnName(recordSet, index));
 }
 
 double TableNumbers::NeededLineByName(CAdoRecordSet& recordSet, const char* name, LineValue kind) {
@@ -168,6 +177,26 @@ double TableNumbers::NeededLineByName(CAdoRecordSet& recordSet, const char* name
 double TableNumbers::OptionalLineByName(CAdoRecordSet& recordSet, const char* name, LineValue kind) {
   const double value = OptionalByName(recordSet, name);
   return m_refused ? 0.0 : Line(value, kind, name);
+}
+
+CString TableNumbers::ChainageTextByName(CAdoRecordSet& recordSet, const char* name) {
+  const CString read = FieldTextByName(recordSet, name);
+  CString text = read;
+  text.Trim();
+  double value = 0.0;
+  if (ChainageTextValue(text.GetString(), value)) {
+    if (WithinLineBounds(LineValue::Chainage, value)) return read;
+    Line(value, LineValue::Chainage, name);
+    return CString();
+  }
+  if (text.IsEmpty()) {
+    Needed(text, name);  // refuses: no value
+    return CString();
+  }
+  CString message;
+  message.Format("表%s第%d行\"%s\"列的\"%s\"不是里程", m_table.GetString(), m_row, name, Shown(text).GetString());
+  Refuse(message);
+  return CString();
 }
 
 double TableNumbers::Needed(const CString& text, const CString& column) { return Checked(text, column, true); }
@@ -185,7 +214,7 @@ double TableNumbers::CheckedAt(CAdoRecordSet& recordSet, long index, bool needed
     if (text == "NULL") text.Empty();
     if (ParseFiniteNumber(text, number)) return number;
   }
-  return Checked(text, recordSet.GetFieldName(index), needed);
+  return Checked(text, ColumnName(recordSet, index), needed);
 }
 
 double TableNumbers::NeededAt(CAdoRecordSet& recordSet, long index) { return CheckedAt(recordSet, index, true); }

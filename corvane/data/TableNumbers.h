@@ -67,6 +67,12 @@ class TableNumbers {
   double NeededLineByName(CAdoRecordSet& recordSet, const char* name, LineValue kind);
   double OptionalLineByName(CAdoRecordSet& recordSet, const char* name, LineValue kind);
 
+  // The text of the field named `name`, which must be a chainage text
+  // ("DK25+000.5") whose value is a line's chainage: an empty field, a text
+  // that does not read as a chainage ("DK1e308") and one beyond the bounds
+  // refuse the table, and "" comes back.
+  CString ChainageTextByName(CAdoRecordSet& recordSet, const char* name);
+
   bool Refused() const { return m_refused; }
   // Refuses the table for another reason (the message names it).
   void Refuse(const CString& text);

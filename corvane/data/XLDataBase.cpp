@@ -260,7 +260,7 @@ void XLDataBase::ReadTrackStructures() {
   long height = ColumnIndex("结构高度(mm)");
   if (height < 0) height = ColumnIndex("结构高度");
   ReadRows(recordset, trackStructures, trackStructureCount, m_numbers, [&](TrackStructureRow& row) {
-    row.endChainage = ColumnTextByName("分段终里程");
+    row.endChainage = m_numbers.ChainageTextByName(recordset, "分段终里程");
     row.structureType = ColumnTextByName("结构类型");
     // Millimetres: the bounds of a height difference in metres are ample.
     row.height = height >= 0 ? OptionalLine(height, LineValue::Height) : 0.0;

@@ -230,11 +230,14 @@ class CrossSectionDesigner : public BAS_DRAW_FUN {
   // object, 清表土厚度 twice (once per side), and replaces every entry table of
   // the target; a line without rows gets one default row. Chainages are
   // converted through the break table of the target's baseline model (its
-  // own break table when it has no model).
-  void LoadLineDesignStandards(CString databasePath, CString lineName, int detour, CrossSectionDesigner* target);
+  // own break table when it has no model). False, after the message that
+  // names the table, the row and the column, when a table holds a value that
+  // is no number or none a real line has: the reading stops there and the
+  // caller writes nothing (also false for no target).
+  bool LoadLineDesignStandards(CString databasePath, CString lineName, int detour, CrossSectionDesigner* target);
   // The same for this designer's own line: the baseline (line 0, detour -1)
   // of the database at schemeDatabasePath, through its own break table.
-  void LoadBaselineDesignStandards();
+  bool LoadBaselineDesignStandards();
 
   // ---- Standards lookups at ML on one table ---------------------------------
   // 护肩宽度 and 基床表层厚度: the row's value; 0 for an empty table.
@@ -1157,5 +1160,5 @@ class CrossSectionDesigner : public BAS_DRAW_FUN {
                       SectionDitchData& ditch, SectionDitchData& topDitch, SectionNoteData& note);
 
   void DeleteModels();
-  void ReadStandardsInto(CrossSectionDesigner& target, int tableCount, const BreakRecord* breakTable);
+  bool ReadStandardsInto(CrossSectionDesigner& target, int tableCount, const BreakRecord* breakTable);
 };

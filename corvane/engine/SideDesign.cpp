@@ -12,8 +12,8 @@
 namespace {
 
 // The kind a drainage-ditch row asks for: 1 a drainage ditch, 0 none, -1 no
-// ditch at all. Any other table value would claim a ditch that is never
-// built and is read as 0.
+// ditch at all. Any other value (the standard tables refuse one) would claim
+// a ditch that is never built and is read as 0.
 int DitchKindOfRow(int type) { return (type >= -1 && type <= 1) ? type : kDitchNoRoom; }
 
 // Appends the ground point that follows the last design point: the end of

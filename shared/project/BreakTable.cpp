@@ -146,6 +146,13 @@ bool ChainageTextReads(const char* text) {
   return digits > 0 && points <= 1;
 }
 
+bool ChainageTextValue(const char* text, double& value) {
+  if (!ChainageTextReads(text)) return false;
+  CString prefix;
+  SplitChainageText(text, value, prefix);
+  return true;
+}
+
 double BreakTableChainageToMileage(const char* chainageText, int count, const BreakRecord* table) {
   return BreakChainageToMileage(chainageText, count, table, kBreakTableRules);
 }

@@ -53,6 +53,10 @@ extern const ChainageLookupRules kAlignmentModelRules;
 // "", "abc", "DK1e400", "DKnan", "DK0x10" and "DK25+0+00" do not. A text that
 // does not read would convert to a chainage of 0 or one that is not finite.
 bool ChainageTextReads(const char* text);
+// The value of a chainage text that reads, in metres as the conversions below
+// take it (cut to whole millimetres; not finite for more digits than a double
+// holds); false, leaving `value`, for a text that does not read.
+bool ChainageTextValue(const char* text, double& value);
 
 // Chainage text -> continuous mileage. A chainage found at several places or
 // at none, and a prefix that disagrees across a break, are reported in message

@@ -17,12 +17,18 @@ enum class LineValue {
   Chainage,    // a chainage or a continuous mileage, m
   Elevation,   // a ground or design elevation, m
   Radius,      // a curve radius (0: none), m
-  Length,      // a length along the line (a structure, a transition, a curve), m
+  Length,      // a length along the line (a structure, a transition, a curve), or a
+               // thickness or a ditch's depth or bottom width, m
   Offset,      // a distance across the line (a width, an offset from the centre line), m
   Coordinate,  // a plane coordinate N or E, m
   Height,      // a height difference (fill, cut, a layer below the ground), m
   Angle,       // an angle or a bearing in degrees (or packed d.mmss), at most a turn either way
   VerticalRadius,  // a vertical curve's radius (0: none; negative: its tangent length), m
+  SlopeRatio,  // a slope or ditch wall ratio, the m of 1:m (horizontal per unit height)
+  Percentage,  // a share in per cent (of a cut's excavation classes)
+  CrossSlope,  // a cross slope in per cent (a berm's, the ground beside a drainage ditch), either way
+  GradeCount,  // the number of grades of a slope: a slope row holds 30
+  DitchType,   // a drainage ditch's type: 1 a ditch, 0 none, -1 no ditch at all
 };
 
 struct LineValueBounds {
@@ -43,6 +49,11 @@ inline const LineValueBounds& BoundsOf(LineValue kind) {
       {-1.0e4, 1.0e4, "高差"},      // Height
       {-360.0, 360.0, "角度"},      // Angle
       {-1.0e6, 1.0e6, "竖曲线半径"},  // VerticalRadius: as Radius, or a tangent length as its negative
+      {0.0, 100.0, "坡率"},         // SlopeRatio: a vertical wall to 1:100
+      {0.0, 100.0, "百分比"},       // Percentage
+      {-100.0, 100.0, "横坡"},      // CrossSlope: 45° either way
+      {0.0, 30.0, "边坡级数"},      // GradeCount
+      {-1.0, 1.0, "水沟类型"},      // DitchType
   };
   return bounds[static_cast<int>(kind)];
 }

@@ -128,13 +128,13 @@ const Kind kSlopes = {[](const std::string& p, const std::string& n, double b) {
                         return Cat({p, n, "2"}, Numbers({b, 6, 2, 0.5, b + 0.25, 12, 0, 0, 77, 77, 77, 77}));
                       },
                       [](const std::string& t, double b) { return Join({t, "2", G(b), "6 2 0.5", G(b + 0.25), "12 0 0"}); }};
-// Positions 6 .. 12 hold b .. b + 6; the row shows 12 first, then 6 .. 11.
+// Type -1; positions 6 .. 12 hold b .. b + 6; the row shows 12 first, then 6 .. 11.
 const Kind kDrainage = {
     [](const std::string& p, const std::string& n, double b) {
-      return Cat({p, n, "2"}, Numbers({b, b + 1, b + 2, b + 3, b + 4, b + 5, b + 6}));
+      return Cat({p, n, "-1"}, Numbers({b, b + 1, b + 2, b + 3, b + 4, b + 5, b + 6}));
     },
     [](const std::string& t, double b) {
-      return Join({t, "2", G(b + 6), G(b), G(b + 1), G(b + 2), G(b + 3), G(b + 4), G(b + 5)});
+      return Join({t, "-1", G(b + 6), G(b), G(b + 1), G(b + 2), G(b + 3), G(b + 4), G(b + 5)});
     }};
 // Positions 5 .. 9 hold b .. b + 4; the row shows 9 first, then 5 .. 8.
 const Kind kSideDitch = {
@@ -172,25 +172,27 @@ const TableKind kTables[] = {
 };
 
 // Rows of the fixture: the line, the detour, the key and the base value's
-// offset from the table's own base (10 × (table index + 1)).
+// offset from the table's own base (table index + 1). The values stay within
+// the bounds of every kind a table holds (a slope or wall ratio, a cross
+// slope and a percentage at most 100), each row's apart from the others'.
 struct Slot {
   const char* line;
   const char* detour;
   const char* prefix;
   const char* number;
   const char* text;  // the key as a chainage text
-  int offset;
+  double offset;
 };
 const Slot kSlots[] = {
-    {"0", "-1", "DK", "2500.5", "DK2+500.500", 0},  // baseline, not in chainage order
-    {"0", "-1", "DK", "1200", "DK1+200.000", 1},
-    {"-1", "0", "ZK", "1500", "ZK1+500.000", 2},    // left line, detour 0
-    {"1", "0", "YK", "900.25", "YK0+900.250", 3},   // right line, detour 0
-    {"0", "0", "XK", "1", "XK0+001.000", 8},        // rows no read below selects
-    {"-1", "2", "XK", "2", "XK0+002.000", 9},
+    {"0", "-1", "DK", "2500.5", "DK2+500.500", 0.0},  // baseline, not in chainage order
+    {"0", "-1", "DK", "1200", "DK1+200.000", 0.125},
+    {"-1", "0", "ZK", "1500", "ZK1+500.000", 0.25},   // left line, detour 0
+    {"1", "0", "YK", "900.25", "YK0+900.250", 0.375},  // right line, detour 0
+    {"0", "0", "XK", "1", "XK0+001.000", 0.5},        // rows no read below selects
+    {"-1", "2", "XK", "2", "XK0+002.000", 0.625},
 };
 
-double BaseOf(int tableIndex) { return 10.0 * (tableIndex + 1); }
+double BaseOf(int tableIndex) { return tableIndex + 1.0; }
 
 class StandardsTest : public schemedb_test::SchemeProject {
  protected:
@@ -212,14 +214,14 @@ class StandardsTest : public schemedb_test::SchemeProject {
     std::string error;
     ASSERT_TRUE(fixtures::CreateDesignStandardTables(m_db, 32, &error)) << error;
   }
-  // A fresh object on the line, reading one table.
-  Strings Read(int line, int detour, const char* table, std::string* transcript = nullptr) {
+  // A fresh object on the line, reading one table: read (1) or refused (0).
+  Strings Read(int line, int detour, const char* table, std::string* transcript = nullptr, int result = 1) {
     SchemeDatabase scheme;
     scheme.databasePath = m_db.c_str();
     scheme.currentLine = line;
     scheme.detourNumber = detour;
     platform::TranscriptCapture capture;
-    EXPECT_EQ(scheme.ReadDesignStandards(table), 1);
+    EXPECT_EQ(scheme.ReadDesignStandards(table), result);
     if (transcript) *transcript = capture.text();
     return RowsOf(scheme, table);
   }
@@ -362,32 +364,40 @@ TEST_F(StandardsTest, SlopeGradeCounts) {
                                        {{"0", "-1", "DK", "100", "0", "9", "9", "9", "9"},
                                         {"0", "-1", "DK", "200", "2", "1.5", "8", "1", "0", "1.75", "10", "1", "0", "9"},
                                         {"0", "-1", "DK", "300", "NaN"}}));
-  std::vector<fixtures::Row> wide;
-  for (const char* count : {"31", "-1"}) {
-    wide.push_back({"-1", "0", "ZK", "1000", count});
-    for (const std::string& g : grades) wide.back().push_back(g.c_str());
-  }
-  ASSERT_TRUE(fixtures::FillTable(m_db, "左路堤边坡", wide));
-
   std::string transcript;
   EXPECT_EQ(Read(0, -1, "左路堤边坡", &transcript),
             (Strings{"DK0+100.000 0", "DK0+200.000 2 1.5 8 1 0 1.75 10 1 0", "DK0+300.000 0"}));
 
-  // 31 grades are cut to 30, -1 to none, each with a note naming the table.
+  // 30 grades fill a row.
+  std::vector<fixtures::Row> full = {{"-1", "0", "ZK", "1000", "30"}};
+  for (const std::string& g : grades) full.back().push_back(g.c_str());
+  ASSERT_TRUE(fixtures::FillTable(m_db, "左路堤边坡", full));
   SchemeDatabase scheme;
   scheme.databasePath = m_db.c_str();
   scheme.currentLine = -1;
   scheme.detourNumber = 0;
-  platform::TranscriptCapture capture;
-  scheme.ReadDesignStandards("左路堤边坡");
+  ASSERT_EQ(scheme.ReadDesignStandards("左路堤边坡"), 1);
   const auto& rows = scheme.embankmentSlopes[kLeftSide];
-  ASSERT_EQ(rows.count, 2);
+  ASSERT_EQ(rows.count, 1);
   EXPECT_EQ(rows.rows[0].gradeCount, 30);
   EXPECT_EQ(rows.rows[0].grades[29].ratio, 30.0);
   EXPECT_EQ(rows.rows[0].grades[29].height, 39.0);
-  EXPECT_EQ(rows.rows[1].gradeCount, 0);
-  EXPECT_TRUE(capture.contains("左路堤边坡第1行的边坡级数31超出0~30的范围,按30级读入!")) << capture.text();
-  EXPECT_TRUE(capture.contains("左路堤边坡第2行的边坡级数-1超出0~30的范围,按0级读入!")) << capture.text();
+
+  // A row holds no more than 30 grades, and no fewer than none: 31 and -1
+  // were cut to 30 and 0 and designed from; they refuse the table now.
+  for (const char* count : {"31", "-1"}) {
+    SCOPED_TRACE(count);
+    ASSERT_TRUE(fixtures::ExecuteSql(m_db, "delete from 左路堤边坡 where 线路性质=-1"));
+    std::vector<fixtures::Row> wide = {{"-1", "0", "ZK", "1000", count}};
+    for (const std::string& g : grades) wide.back().push_back(g.c_str());
+    ASSERT_TRUE(fixtures::FillTable(m_db, "左路堤边坡", wide));
+    std::string said;
+    EXPECT_EQ(Read(-1, 0, "左路堤边坡", &said, 0), DefaultRow("左路堤边坡", "ZK1+200.500", "ZK2+300.250"));
+    EXPECT_NE(said.find(std::string("左路堤边坡第1行“边坡级数”的值") + count +
+                        "不是线路可有的边坡级数(应在0～30之间), 该表不能读入!"),
+              std::string::npos)
+        << said;
+  }
 }
 
 TEST_F(StandardsTest, NullCellsAndUnknownNames) {
@@ -408,8 +418,8 @@ TEST_F(StandardsTest, NullCellsAndUnknownNames) {
 }
 
 // A cell that is no finite number (stored by another program) refuses the
-// table with a message naming table, row and column; the line then gets its
-// default row, as a line without rows does.
+// table with a message naming table, row and column: the read answers 0 for
+// its caller to stop, the line meanwhile holding its default row.
 TEST_F(StandardsTest, ACellThatIsNoNumberRefusesTheTable) {
   CreateTables();
   ASSERT_TRUE(fixtures::FillTable(m_db, "护肩宽度", {{"0", "-1", "DK", "100", "0.6"}}));
@@ -419,9 +429,99 @@ TEST_F(StandardsTest, ACellThatIsNoNumberRefusesTheTable) {
             0)
       << out;
   std::string transcript;
-  EXPECT_EQ(Read(0, -1, "护肩宽度", &transcript), Strings{"DK5+123.400 0.4"});
+  EXPECT_EQ(Read(0, -1, "护肩宽度", &transcript, 0), Strings{"DK5+123.400 0.4"});
   EXPECT_NE(transcript.find("表护肩宽度第2行"), std::string::npos) << transcript;
   EXPECT_NE(transcript.find("的\"wide\"不是有限的数, 该表不能读入!"), std::string::npos) << transcript;
+}
+
+// A value that reads as a number but is none a real line has (a land take
+// of 5,000 km, a chainage of 1e308, a slope of 1:150) was designed from and
+// written into every result file. Each refuses its table with the message
+// naming the table, the row, the column and the bounds of its kind; the read
+// answers 0 for its caller to stop, the line holding its default row. One
+// case per table and kind of column; the baseline runs DK0+100 .. DK5+123.4.
+TEST_F(StandardsTest, ValuesNoLineHasRefuseTheTable) {
+  struct Case {
+    const char* table;
+    fixtures::Row cells;  // from 线路性质 on
+    const char* message;
+  };
+  const Case cases[] = {
+      // Chainages.
+      {"左用地加宽", {"0", "-1", "DK", "1e308", "1", "1"},
+       "左用地加宽第1行“终点里程数”的值1e+308不是线路可有的里程(应在-1e+07～1e+07之间)"},
+      {"填改良土", {"0", "-1", "DK", "-2e7", "DK", "100", "0.5"},
+       "填改良土第1行“起点里程数”的值-2e+07不是线路可有的里程(应在-1e+07～1e+07之间)"},
+      {"右天沟", {"0", "-1", "DK", "100", "2", "0.6", "0.4", "DK", "1e300", "2", "0.6", "0.4", "1", "1", "0.3"},
+       "右天沟第1行“终点里程数”的值1e+300不是线路可有的里程(应在-1e+07～1e+07之间)"},
+      // Widths, widenings and offsets across the line.
+      {"左用地加宽", {"0", "-1", "DK", "4000", "5e6", "5e6"},
+       "左用地加宽第1行“加宽1”的值5e+06不是线路可有的距离(应在-10000～10000之间)"},
+      {"右用地加宽", {"0", "-1", "DK", "4000", "1", "-2e4"},
+       "右用地加宽第1行“加宽2”的值-20000不是线路可有的距离(应在-10000～10000之间)"},
+      {"护肩宽度", {"0", "-1", "DK", "4000", "1e5"},
+       "护肩宽度第1行“宽度”的值100000不是线路可有的距离(应在-10000～10000之间)"},
+      {"右地面线内插宽", {"0", "-1", "DK", "4000", "2e4"},
+       "右地面线内插宽第1行“内插宽”的值20000不是线路可有的距离(应在-10000～10000之间)"},
+      {"左横断面限制宽度", {"0", "-1", "DK", "4000", "-1e9"},
+       "左横断面限制宽度第1行“限制宽度”的值-1e+09不是线路可有的距离(应在-10000～10000之间)"},
+      {"左路堑边坡", {"0", "-1", "DK", "4000", "2", "1", "8", "2", "0", "1.25", "10", "1e5", "0"},
+       "左路堑边坡第1行“平台宽2”的值100000不是线路可有的距离(应在-10000～10000之间)"},
+      {"左排水沟", {"0", "-1", "DK", "4000", "1", "-3e4", "4", "0.4", "0.6", "1", "1", "0.3"},
+       "左排水沟第1行“参数1”的值-30000不是线路可有的距离(应在-10000～10000之间)"},
+      {"左天沟", {"0", "-1", "DK", "100", "2e4", "0.4", "0.6", "DK", "4000", "2", "0.4", "0.6", "1", "1", "0.3"},
+       "左天沟第1行“起点参数1”的值20000不是线路可有的距离(应在-10000～10000之间)"},
+      // Thicknesses, ditch depths and bottom widths.
+      {"基床表层厚度", {"0", "-1", "DK", "4000", "2e6"},
+       "基床表层厚度第1行“厚度”的值2e+06不是线路可有的长度(应在0～1e+06之间)"},
+      {"清表土厚度", {"0", "-1", "DK", "4000", "-0.3"},
+       "清表土厚度第1行“厚度”的值-0.3不是线路可有的长度(应在0～1e+06之间)"},
+      {"填改良土", {"0", "-1", "DK", "100", "DK", "4000", "-0.5"},
+       "填改良土第1行“数值”的值-0.5不是线路可有的长度(应在0～1e+06之间)"},
+      {"右排水沟", {"0", "-1", "DK", "4000", "1", "2", "4", "-0.4", "0.6", "1", "1", "0.3"},
+       "右排水沟第1行“参数3”的值-0.4不是线路可有的长度(应在0～1e+06之间)"},
+      {"左侧沟", {"0", "-1", "DK", "4000", "0.4", "-0.6", "1", "1", "0.3"},
+       "左侧沟第1行“参数2”的值-0.6不是线路可有的长度(应在0～1e+06之间)"},
+      {"右天沟", {"0", "-1", "DK", "100", "2", "0.6", "0.4", "DK", "4000", "2", "0.6", "0.4", "1", "1", "-0.3"},
+       "右天沟第1行“参数3”的值-0.3不是线路可有的长度(应在0～1e+06之间)"},
+      // Slope heights.
+      {"左路堤边坡", {"0", "-1", "DK", "4000", "1", "1.5", "2e4", "1", "0"},
+       "左路堤边坡第1行“高度1”的值20000不是线路可有的高差(应在-10000～10000之间)"},
+      // Slope and wall ratios.
+      {"右路堑边坡", {"0", "-1", "DK", "4000", "1", "150", "8", "1", "0"},
+       "右路堑边坡第1行“坡率1”的值150不是线路可有的坡率(应在0～100之间)"},
+      {"左排水沟", {"0", "-1", "DK", "4000", "1", "2", "4", "0.4", "0.6", "101", "1", "0.3"},
+       "左排水沟第1行“参数5”的值101不是线路可有的坡率(应在0～100之间)"},
+      {"右侧沟", {"0", "-1", "DK", "4000", "0.4", "0.6", "1", "-1", "0.3"},
+       "右侧沟第1行“参数4”的值-1不是线路可有的坡率(应在0～100之间)"},
+      {"左天沟", {"0", "-1", "DK", "100", "2", "0.4", "0.6", "DK", "4000", "2", "0.4", "0.6", "1", "1e3", "0.3"},
+       "左天沟第1行“参数2”的值1000不是线路可有的坡率(应在0～100之间)"},
+      // Cross slopes in per cent.
+      {"右路堤边坡", {"0", "-1", "DK", "4000", "1", "1.5", "8", "1", "150"},
+       "右路堤边坡第1行“参数1”的值150不是线路可有的横坡(应在-100～100之间)"},
+      {"右排水沟", {"0", "-1", "DK", "4000", "1", "2", "-200", "0.4", "0.6", "1", "1", "0.3"},
+       "右排水沟第1行“参数2”的值-200不是线路可有的横坡(应在-100～100之间)"},
+      // Percentages.
+      {"挖方分类", {"0", "-1", "DK", "4000", "0", "0", "150", "0", "0", "0"},
+       "挖方分类第1行“III类”的值150不是线路可有的百分比(应在0～100之间)"},
+      {"挖方分类", {"0", "-1", "DK", "4000", "-10", "0", "100", "0", "0", "0"},
+       "挖方分类第1行“I类”的值-10不是线路可有的百分比(应在0～100之间)"},
+      // The grade count and the ditch type.
+      {"右路堑边坡", {"0", "-1", "DK", "4000", "1e9"},
+       "右路堑边坡第1行“边坡级数”的值1e+09不是线路可有的边坡级数(应在0～30之间)"},
+      {"右排水沟", {"0", "-1", "DK", "4000", "2", "2", "4", "0.4", "0.6", "1", "1", "0.3"},
+       "右排水沟第1行“水沟类型”的值2不是线路可有的水沟类型(应在-1～1之间)"},
+  };
+  CreateTables();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    ASSERT_TRUE(fixtures::FillTable(m_db, c.table, {c.cells}));
+    std::string said;
+    EXPECT_EQ(Read(0, -1, c.table, &said, 0), DefaultRow(c.table, "DK0+100.000", "DK5+123.400"));
+    EXPECT_NE(said.find(std::string(c.message) + ", 该表不能读入!"), std::string::npos) << said;
+    EXPECT_EQ(MessageCount(said), 1u) << said;
+    ASSERT_TRUE(fixtures::ExecuteSql(m_db, std::string("delete from ") + c.table));
+  }
 }
 
 TEST_F(StandardsTest, MissingDatabaseGivesDefaultsAfterTheMessages) {

@@ -436,6 +436,19 @@ TEST_F(FillCutCommand, ValuesNoLineHasStopTheCommandBeforeAnythingIsWritten) {
        "填挖表未计算!"},
       {"delete from 右线绕行段坡度表",
        "右线绕行段填挖表第1行“加桩里程数”: 右线绕行段坡度表没有变坡点, 没有设计高程, 填挖表未计算!"},
+      // The design-standard tables, the baseline's and a detour's: a cell
+      // that is no number gave the default row, and 填挖表 was stored.
+      {"update 左地面线内插宽 set 内插宽='abc' where 线路性质=0",
+       "表左地面线内插宽第1行\"内插宽\"列的\"abc\"不是有限的数, 该表不能读入!"},
+      {"insert into 右用地加宽 (线路性质, 绕行段编号, 终点里程冠号, 终点里程数, 加宽1, 加宽2) "
+       "values (0, -1, 'DK', 4000, 1, 5e6)",
+       "右用地加宽第1行“加宽2”的值5e+06不是线路可有的距离(应在-10000～10000之间), 该表不能读入!"},
+      {"insert into 左路堤边坡 (线路性质, 绕行段编号, 终点里程冠号, 终点里程数, 边坡级数, 坡率1, 高度1, 平台宽1, 参数1) "
+       "values (-1, 0, 'ZK', 1703.372, 1, 1e3, 8, 1, 0)",
+       "左路堤边坡第1行“坡率1”的值1000不是线路可有的坡率(应在0～100之间), 该表不能读入!"},
+      // A detour's track structure.
+      {"update 左线轨道结构 set 分段终里程='ZK1e308'",
+       "表左线轨道结构第1行\"分段终里程\"列的\"ZK1e308\"不是里程, 该表不能读入!"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.damage);

@@ -233,6 +233,38 @@ TEST_F(DetourStretchTest, DesignRunLetsInOneTransitionSectionAtEachChangeAndDesi
   EXPECT_EQ(rxd.substr(0, 4), "1 1\n");
 }
 
+// A detour section designed with a value no line has (here a ground line of
+// 1e300 m, which the tables never pass) writes no detour result file: those
+// of the last design stay as they were, and the message names the detour
+// and the section.
+TEST_F(DetourStretchTest, ADetourDesignedValueNoLineHasLeavesTheDetourFilesAsTheyWere) {
+  ASSERT_EQ(ReadProjectAndScheme(), 1);  // the result files go to the project P
+  auto file = [this](const char* name) { return m_projects.linuxPath(std::string("P/data/") + name + ".S1"); };
+  d.schemeDatabasePath = m_dbWindows.c_str();
+  d.ComputeDetourSegments();
+  ASSERT_EQ(d.DesignAllSections(), 5100);
+  CrossSectionDesigner& left = g_LeftDetourDesigners[0];
+  SectionRecord* damaged = nullptr;
+  for (SectionRecord& r : left.sections) {
+    const bool inside = r.mileage > left.segmentOnDetour.sml2 - 0.01 && r.mileage < left.segmentOnDetour.eml2 + 0.01;
+    if (inside && r.leftCode != kBridgeInside && r.leftCode != kTunnelInside && !r.groundBlocks.empty() &&
+        r.groundBlocks[0].rightCount > 1) {
+      damaged = &r;
+      break;
+    }
+  }
+  ASSERT_NE(damaged, nullptr);
+  damaged->groundBlocks[0].right[1].y = 1e300;
+  for (const char* name : {"HdmRXDResultData", "HdmRXDDetailArea"}) results_test::WriteText(file(name), "kept\n");
+  platform::TranscriptCapture capture;
+  EXPECT_EQ(d.DesignDetourSections(), 0);
+  // The first value found may be one the design drew from the ground.
+  EXPECT_TRUE(capture.contains(std::string("左线绕行段0断面") + damaged->label + "的设计结果中")) << capture.text();
+  EXPECT_TRUE(capture.contains("不是线路可有的值(应在-1e+07～1e+07之间), 结果文件未写!")) << capture.text();
+  for (const char* name : {"HdmRXDResultData", "HdmRXDDetailArea"})
+    EXPECT_EQ(results_test::ReadText(file(name)), "kept\n") << name;
+}
+
 }  // namespace
 
 namespace {

@@ -348,6 +348,19 @@ TEST_F(AutoDesignRunTest, ValuesNoLineHasStopTheDesignBeforeAnyFileIsWritten) {
       {"insert into 填挖表 (加桩里程冠号, 加桩里程数, 地面高程) values ('DK', 1200, 100)",
        "填挖表第11行“加桩里程数”: 桩号DK1+200.000不在坡度表的范围(DK0+000～DK1+150.000)之内, 没有设计高程, "
        "横断面设计未进行!"},
+      // The design-standard tables: a land take of 5,000 km reached ZdkData
+      // and 横断面数量表, a cell that is no number gave the default row.
+      {"insert into 左用地加宽 (线路性质, 绕行段编号, 终点里程冠号, 终点里程数, 加宽1, 加宽2) "
+       "values (0, -1, 'DK', 1150, 5e6, 5e6)",
+       "左用地加宽第1行“加宽1”的值5e+06不是线路可有的距离(应在-10000～10000之间), 该表不能读入!"},
+      {"insert into 左地面线内插宽 (线路性质, 绕行段编号, 终点里程冠号, 终点里程数, 内插宽) "
+       "values (0, -1, 'DK', 1150, 'abc')",
+       "表左地面线内插宽第1行\"内插宽\"列的\"abc\"不是有限的数, 该表不能读入!"},
+      // The track structure's end chainage, a text.
+      {"update 基线轨道结构 set 分段终里程='DK1e308'",
+       "表基线轨道结构第1行\"分段终里程\"列的\"DK1e308\"不是里程, 该表不能读入!"},
+      {"update 基线轨道结构 set 分段终里程='DK20000+000'",
+       "基线轨道结构第1行“分段终里程”的值2e+07不是线路可有的里程(应在-1e+07～1e+07之间), 该表不能读入!"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.damage);
@@ -458,7 +471,10 @@ TEST_F(AutoDesignRunTest, InputsThatCannotBeDesignedFromStopTheRunBeforeAnything
 // writes anything. Here the last design is changed twice: the baseline's
 // fills rise 1 m (so that a baseline written anew would show), and the right
 // detour's own 左用地加宽 (its left side, which only its own sections take)
-// gives a land take of 1e300 m, which no line has.
+// holds a widening of 1e300 m, which no line has: the table is refused as
+// the detour is read, before anything is designed. (A designed detour value
+// no line has is refused before the files are written too:
+// DetourStretchTest.ADetourDesignedValueNoLineHasLeavesTheDetourFilesAsTheyWere.)
 TEST_F(AutoDesignRunTest, ADetourValueNoLineHasLeavesEveryFileAndTheQuantityTableOfTheLastDesign) {
   const AutoDesignOptions options = DoubleTrackScheme("双线");
   std::string error;
@@ -492,8 +508,8 @@ TEST_F(AutoDesignRunTest, ADetourValueNoLineHasLeavesEveryFileAndTheQuantityTabl
   CrossSectionDesigner d;
   platform::TranscriptCapture capture;
   EXPECT_EQ(d.CmdAutoDesign(options), 0);
-  EXPECT_TRUE(capture.contains("右线绕行段0断面YK2+500.000的设计结果中左用地宽的值1e+300不是线路可有的值"
-                               "(应在-1e+07～1e+07之间), 结果文件未写!"))
+  EXPECT_TRUE(capture.contains("左用地加宽第1行“加宽1”的值1e+300不是线路可有的距离(应在-10000～10000之间), "
+                               "该表不能读入!"))
       << capture.text();
   EXPECT_EQ(d.sectionsDesigned, 0);
   for (size_t i = 0; i < std::size(files); ++i)
