@@ -491,7 +491,9 @@ class CrossSectionDesigner : public BAS_DRAW_FUN {
   // "右线") into the sections of `target`, with the detour tables and target's
   // break table; a section at a bridge or tunnel start or end is doubled, the
   // inner one of the pair coded as inside. 0 when the detour's fill/cut table
-  // or ground-line table (fewer than two rows) cannot be read.
+  // or ground-line table (fewer than two rows) cannot be read, or when the
+  // doubled sections would be more than kMaxSections (said in a message box
+  // naming the table and the limit).
   int ReadDetourFillCutTables(CString lineName, int detourNumber, CrossSectionDesigner* target);
   // The rows of fill/cut table `tableName` (of detour section `detourNumber`
   // of a detour table; -1 for 填挖表) as sections holding only the rows'
@@ -1038,16 +1040,19 @@ class CrossSectionDesigner : public BAS_DRAW_FUN {
   bool SectionsOnTheirProfiles() const;
   // Designs every section of this (baseline) designer, then writes
   // HdmResultData and HdmDetailArea. 5100; 0 when a file cannot be opened
-  // (found before the design begins) or a designed value is none a line has
-  // (SectionsHoldLineValues: the files are then left as they were).
+  // (found before the design begins), a transition section finds no room or
+  // a designed value is none a line has (SectionsHoldLineValues: the files
+  // are then left as they were).
   int DesignAllSections();
   // Designs the separated stretch of every left and right detour and writes
   // HdmRXDResultData and HdmRXDDetailArea. 1; 0 when a file cannot be opened
   // or a designed value is none a line has (nothing written).
   int DesignDetourSections();
   // The two halves of each: the design alone, in chainage order with the
-  // transition sections let in (writes nothing), ...
-  void DesignBaselineSections();
+  // transition sections let in (writes nothing; false, with a message box
+  // naming 填挖表 and the limit, when a transition section would take the
+  // sections beyond kMaxSections: the design stops there), ...
+  bool DesignBaselineSections();
   void DesignDetourStretches();
   // ... and the writing of the baseline's: HdmResultData, HdmDetailArea and
   // 横断面数量表 (false when a file cannot be written; the table is then not

@@ -502,6 +502,70 @@ TEST_F(AutoDesignRunTest, ADetourValueNoLineHasLeavesEveryFileAndTheQuantityTabl
   d.FreeAllLines();
 }
 
+// A 填挖表 of exactly 100,000 rows (the section limit) was designed with the
+// sections the design lets in left out: "横断面数已达上限100000，不能再插入横断面"
+// for each, then "OK!", and files of 100,000 sections said to be whole. A
+// design that cannot hold all its sections stops before anything is written,
+// naming the table and the limit; every file and 横断面数量表 stay those of the
+// last design. The rows are padded to 100,000 with copies of the table's last
+// station (after every change of the roadbeds): the baseline needs a
+// transition section where the left detour's roadbeds separate (DK0+600 to
+// DK1+000), the right detour a copy at each end of its bridge YK2+500 ..
+// YK2+550.
+TEST_F(AutoDesignRunTest, ADesignThatCannotHoldAllItsSectionsStopsBeforeAnythingIsWritten) {
+  struct Case {
+    const char* table;
+    const char* padding;  // SQL: the table's last station copied up to 100,000 rows
+    const char* message;
+  };
+  const Case cases[] = {
+      {"填挖表",
+       "with recursive n(i) as (select 1 union all select i + 1 from n where i < 99995) "
+       "insert into 填挖表 (加桩里程冠号, 加桩里程数, 地面高程, 路肩设计高程, 中心填挖高度, 左线间距, 右线间距) "
+       "select 加桩里程冠号, 加桩里程数, 地面高程, 路肩设计高程, 中心填挖高度, 左线间距, 右线间距 "
+       "from n, 填挖表 where 加桩里程数=3650",
+       "填挖表有100000行, 加上绕行段路基分离及合并处插入的过渡断面超过横断面数的上限100000个, 横断面设计未进行!"},
+      {"右线绕行段填挖表",
+       "with recursive n(i) as (select 1 union all select i + 1 from n where i < 99995) "
+       "insert into 右线绕行段填挖表 (绕行段编号, 加桩里程冠号, 加桩里程数, 地面高程, 路肩设计高程, 中心填挖高度) "
+       "select 绕行段编号, 加桩里程冠号, 加桩里程数, 地面高程, 路肩设计高程, 中心填挖高度 "
+       "from n, 右线绕行段填挖表 where 加桩里程数=2700",
+       "右线绕行段填挖表(绕行段0)有100000行, 加上桥梁和隧道起终点重复的断面超过横断面数的上限100000个, 不能读入!"},
+  };
+  const char* const files[] = {"ylex",    "HdmResultData", "HdmDetailArea", "HdmRXDResultData", "HdmRXDDetailArea",
+                               "ZdkData", "PMZTT",         "RXDZdkData",    "RXDPMZTT"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table);
+    std::filesystem::remove(m_db);
+    const AutoDesignOptions options = DoubleTrackScheme("双线");
+    {
+      CrossSectionDesigner last;
+      platform::TranscriptCapture quiet;
+      ASSERT_EQ(last.CmdAutoDesign(options), 1) << quiet.text();
+      last.FreeAllLines();
+    }
+    std::vector<std::string> before;
+    for (const char* name : files) before.push_back(ReadText(File(name)));
+    std::string error;
+    const auto rowsBefore = fixtures::QueryRows(m_db, "select * from 横断面数量表", &error);
+    ASSERT_TRUE(fixtures::RunSqliteShell(m_db, c.padding, &error)) << error;
+    ASSERT_EQ(fixtures::QueryRows(m_db, std::string("select ID from ") + c.table, &error).size(), 100000u);
+
+    import_test::ResetDetourDesigners();
+    CrossSectionDesigner d;
+    platform::TranscriptCapture capture;
+    EXPECT_EQ(d.CmdAutoDesign(options), 0);
+    EXPECT_TRUE(capture.contains(c.message)) << capture.text().substr(0, 4000);
+    EXPECT_FALSE(capture.contains("不能再插入横断面"));
+    EXPECT_EQ(d.sectionsDesigned, 0);
+    for (size_t i = 0; i < std::size(files); ++i)
+      EXPECT_TRUE(ReadText(File(files[i])) == before[i]) << files[i] << " was changed";
+    EXPECT_TRUE(fixtures::QueryRows(m_db, "select * from 横断面数量表", &error) == rowsBefore)
+        << "横断面数量表 was changed";
+    d.FreeAllLines();
+  }
+}
+
 // A detour station off the detour's own profile was refused naming the
 // table and the station but no row. The row is the station's among the
 // detour's rows of its fill/cut table, not the section's place: the right
