@@ -21,6 +21,7 @@
 #include "DesignerRows.h"
 #include "EarthworkRows.h"  // saving and earthwork additions
 #include "HoleOutline.h"    // saving and earthwork additions
+#include "ResultFilesState.h"  // what SAVEFILE compares before it writes
 #include "SchemeDatabase.h"
 #include "SectionEntityData.h"  // what the drawn entities of a section carry
 #include "SectionGeometry.h"  // side design: section geometry
@@ -575,7 +576,13 @@ class CrossSectionDesigner : public BAS_DRAW_FUN {
   // designer in use has lost its sections: an alert, and the files on disk
   // stay), then the point files (SavePointFiles; a failure ends the run with
   // 0), the 3D section files and the bridge-base file, and "3D OK!".
-  // Returns 1 when the run reached its end.
+  // Before it writes anything it compares the result files with the state
+  // the design last agreed with (resultFiles): when another program has
+  // rewritten, made or removed one since, a message box names the file and
+  // says to read the design again (DRAWHDM) or design again (HDMDES),
+  // nothing is written, the design stays as it is, and the next drawing run
+  // reads the design back from the files. After writing, the state is taken
+  // anew. Returns 1 when the run reached its end.
   int SaveDesignResults();
 
   // ---- Point files (BJPT, RXDBJPT, 3DFW, Hole) -----------------------------
@@ -629,6 +636,10 @@ class CrossSectionDesigner : public BAS_DRAW_FUN {
 
   // Set by the design run when every section was designed (SAVEFILE needs it).
   int sectionsDesigned = 0;
+  // The result files as the design held last agreed with them (written by
+  // the design run or SAVEFILE, or read back): SAVEFILE writes nothing over
+  // files that another program has changed since.
+  ResultFilesState resultFiles;
   // The hole outlines read back from the point files (at most kMaxHoles).
   std::vector<HoleOutline> holes;
   // ==== end of the saving and earthwork additions ===========================

@@ -43,8 +43,29 @@ void RoadbedTypeName(int type, CString& name) {
 
 // ---- The run --------------------------------------------------------------------------------------------
 
+namespace {
+
+// Once the run has written the design's files (sectionsDesigned is set), it
+// takes their state however it ends: they are the design's, which SAVEFILE
+// may write over.
+class TakesWrittenFiles {
+ public:
+  explicit TakesWrittenFiles(CrossSectionDesigner& d) : m_d(d) { m_d.resultFiles.Forget(); }
+  ~TakesWrittenFiles() {
+    if (m_d.sectionsDesigned) m_d.resultFiles.Take();
+  }
+  TakesWrittenFiles(const TakesWrittenFiles&) = delete;
+  TakesWrittenFiles& operator=(const TakesWrittenFiles&) = delete;
+
+ private:
+  CrossSectionDesigner& m_d;
+};
+
+}  // namespace
+
 int CrossSectionDesigner::CmdAutoDesign(const AutoDesignOptions& options, int drawingFlag) {
   sectionsDesigned = 0;  // SAVEFILE saves only a design that ran to its end
+  const TakesWrittenFiles written(*this);
   acutPrintf("正在导入数据.... ");
   if (!ImportDesignData(options)) return 0;
   acutPrintf("OK!\n");
