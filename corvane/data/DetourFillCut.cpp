@@ -99,6 +99,16 @@ CString RowNumber(size_t index) {
   return text;
 }
 
+// A line of more stations than a design holds sections is refused before
+// any station is converted (a station off the line says so in a box of its
+// own): no design could read so many sections back. The refusal names the
+// fill/cut table the stations would make.
+bool WithinSectionLimit(const CString& table, long count) {
+  if (count <= CrossSectionDesigner::kMaxSections) return true;
+  AfxMessageBox(SectionLimitRefusal(table, count));
+  return false;
+}
+
 // Sources 0 and 1: the rows of the open record set of `runner`, read from
 // `table`. False when the table is refused (a station or ground elevation
 // missing, no finite number or no value a line has, or a station off the
@@ -112,6 +122,7 @@ bool RowsFromTable(CrossSectionDesigner& runner, const CrossSectionDesigner& lin
   TableNumbers numbers(table);
   if (!numbers.RequireColumns(recordSet, {chainageColumn, "地面高程"})) return false;
   const long count = recordSet.CountRecords();
+  if (!WithinSectionLimit(job.fillCutTable, count)) return false;
   rows.clear();
   rows.reserve(static_cast<size_t>(std::max(count, 0L)));
   recordSet.MoveFirst();
@@ -157,6 +168,7 @@ bool RowsGenerated(CrossSectionDesigner& line, const FillCutJob& job, std::vecto
   structures(line.stations, 'S');
 
   const int count = static_cast<int>(model->stations.GetSize());
+  if (!WithinSectionLimit(job.fillCutTable, count)) return false;
   const bool terrain = g_TerrainModel.IsLoaded();
   // A station off the model takes its marker as ground, and says so: a
   // design on it would stand on a ground of -100.
@@ -282,12 +294,6 @@ int BuildFillCutRows(CrossSectionDesigner& runner, CrossSectionDesigner& line, c
       acedRestoreStatusBar();
       return 0;
     }
-  }
-  if (rows.size() > static_cast<size_t>(CrossSectionDesigner::kMaxSections)) {
-    // No design could read so many sections back.
-    acedRestoreStatusBar();
-    AfxMessageBox(SectionLimitRefusal(job.fillCutTable, static_cast<long>(rows.size())));
-    return 0;
   }
   if (!ComputedRowsHoldLineValues(rows, job.fillCutTable)) {
     acedRestoreStatusBar();

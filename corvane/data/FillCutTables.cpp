@@ -107,7 +107,10 @@ void NameSectionsWithoutGroundLine(const std::vector<SectionRecord>& sections, c
 
 // Doubles every section at a bridge or tunnel start or end: at a start the
 // copy after it is inside the structure, at an end the first of the pair is.
-void DoubleStructureBoundaries(CrossSectionDesigner& target) {
+// A copy that finds no room refuses the table, named `label` in a message
+// box, and false: a design without it would leave the structure's end out.
+bool DoubleStructureBoundaries(CrossSectionDesigner& target, const CString& label) {
+  int doubled = 0;
   for (int i = 0; i < target.SectionCount();) {
     const int code = target.sections[static_cast<size_t>(i)].leftCode;
     const bool start = code == kBridgeStart || code == kTunnelStart;
@@ -117,11 +120,20 @@ void DoubleStructureBoundaries(CrossSectionDesigner& target) {
       continue;
     }
     const bool bridge = code == kBridgeStart || code == kBridgeEnd;
-    if (!target.InsertSection(i + 1, target.sections[static_cast<size_t>(i)])) return;
+    if (target.SectionCount() >= CrossSectionDesigner::kMaxSections) {
+      CString text;
+      text.Format("%s有%d行, 加上桥梁和隧道起终点重复的断面超过横断面数的上限%d个, 不能读入!", label.GetString(),
+                  target.SectionCount() - doubled, CrossSectionDesigner::kMaxSections);
+      AfxMessageBox(text);
+      return false;
+    }
+    target.InsertSection(i + 1, target.sections[static_cast<size_t>(i)]);
+    ++doubled;
     const int inside = bridge ? kBridgeInside : kTunnelInside;
     target.sections[static_cast<size_t>(start ? i + 1 : i)].leftCode = inside;
     i += 2;
   }
+  return true;
 }
 
 }  // namespace
@@ -181,8 +193,9 @@ int CrossSectionDesigner::ReadDetourFillCutTables(CString lineName, int detourNu
 
   NameSectionsWithoutGroundLine(target->sections, lineName + "绕行段填挖表", groundTable);
   for (SectionRecord& record : target->sections) record.leftCode = target->ClassifyChainage(record.mileage);
-  DoubleStructureBoundaries(*target);
-  return 1;
+  CString label;
+  label.Format("%s绕行段填挖表(绕行段%d)", lineName.GetString(), detourNumber);
+  return DoubleStructureBoundaries(*target, label) ? 1 : 0;
 }
 
 int CrossSectionDesigner::ReadFillCutStations(CString tableName, int detourNumber, int breakCount,

@@ -556,9 +556,13 @@ int RunGroundLineJob(CrossSectionDesigner& self, const GroundLineJob& job, doubl
   self.CloseSchemeTable();
   acedSetStatusBarProgressMeterPos(100);
   acedRestoreStatusBar();
-  if (orphans > 0)
-    acutPrintf("\n%s中有%d行的桩号不在%s中, 已删除", job.groundTable.GetString(), orphans,
-               job.fillCutTable.GetString());
+  // The rows are deleted only once the command's tables are stored.
+  if (orphans > 0) {
+    CString deleted;
+    deleted.Format("\n%s中有%d行的桩号不在%s中, 已删除", job.groundTable.GetString(), orphans,
+                   job.fillCutTable.GetString());
+    CommandTransaction::PrintWhenStored(deleted);
+  }
   ReportStationsOffTheLine(job, stations, startMileage, endMileage);
   CommandTransaction::PrintWhenStored(job.doneMessage);
   return 1;

@@ -21,6 +21,7 @@
 #include "DesignerRows.h"
 #include "EarthworkRows.h"  // saving and earthwork additions
 #include "HoleOutline.h"    // saving and earthwork additions
+#include "ResultFilesState.h"  // what SAVEFILE compares before it writes
 #include "SchemeDatabase.h"
 #include "SectionEntityData.h"  // what the drawn entities of a section carry
 #include "SectionGeometry.h"  // side design: section geometry
@@ -494,7 +495,9 @@ class CrossSectionDesigner : public BAS_DRAW_FUN {
   // "右线") into the sections of `target`, with the detour tables and target's
   // break table; a section at a bridge or tunnel start or end is doubled, the
   // inner one of the pair coded as inside. 0 when the detour's fill/cut table
-  // or ground-line table (fewer than two rows) cannot be read.
+  // or ground-line table (fewer than two rows) cannot be read, or when the
+  // doubled sections would be more than kMaxSections (said in a message box
+  // naming the table and the limit).
   int ReadDetourFillCutTables(CString lineName, int detourNumber, CrossSectionDesigner* target);
   // The rows of fill/cut table `tableName` (of detour section `detourNumber`
   // of a detour table; -1 for 填挖表) as sections holding only the rows'
@@ -576,7 +579,13 @@ class CrossSectionDesigner : public BAS_DRAW_FUN {
   // designer in use has lost its sections: an alert, and the files on disk
   // stay), then the point files (SavePointFiles; a failure ends the run with
   // 0), the 3D section files and the bridge-base file, and "3D OK!".
-  // Returns 1 when the run reached its end.
+  // Before it writes anything it compares the result files with the state
+  // the design last agreed with (resultFiles): when another program has
+  // rewritten, made or removed one since, a message box names the file and
+  // says to read the design again (DRAWHDM) or design again (HDMDES),
+  // nothing is written, the design stays as it is, and the next drawing run
+  // reads the design back from the files. After writing, the state is taken
+  // anew. Returns 1 when the run reached its end.
   int SaveDesignResults();
 
   // ---- Point files (BJPT, RXDBJPT, 3DFW, Hole) -----------------------------
@@ -630,6 +639,10 @@ class CrossSectionDesigner : public BAS_DRAW_FUN {
 
   // Set by the design run when every section was designed (SAVEFILE needs it).
   int sectionsDesigned = 0;
+  // The result files as the design held last agreed with them (written by
+  // the design run or SAVEFILE, or read back): SAVEFILE writes nothing over
+  // files that another program has changed since.
+  ResultFilesState resultFiles;
   // The hole outlines read back from the point files (at most kMaxHoles).
   std::vector<HoleOutline> holes;
   // ==== end of the saving and earthwork additions ===========================
@@ -1041,16 +1054,19 @@ class CrossSectionDesigner : public BAS_DRAW_FUN {
   bool SectionsOnTheirProfiles() const;
   // Designs every section of this (baseline) designer, then writes
   // HdmResultData and HdmDetailArea. 5100; 0 when a file cannot be opened
-  // (found before the design begins) or a designed value is none a line has
-  // (SectionsHoldLineValues: the files are then left as they were).
+  // (found before the design begins), a transition section finds no room or
+  // a designed value is none a line has (SectionsHoldLineValues: the files
+  // are then left as they were).
   int DesignAllSections();
   // Designs the separated stretch of every left and right detour and writes
   // HdmRXDResultData and HdmRXDDetailArea. 1; 0 when a file cannot be opened
   // or a designed value is none a line has (nothing written).
   int DesignDetourSections();
   // The two halves of each: the design alone, in chainage order with the
-  // transition sections let in (writes nothing), ...
-  void DesignBaselineSections();
+  // transition sections let in (writes nothing; false, with a message box
+  // naming 填挖表 and the limit, when a transition section would take the
+  // sections beyond kMaxSections: the design stops there), ...
+  bool DesignBaselineSections();
   void DesignDetourStretches();
   // ... and the writing of the baseline's: HdmResultData, HdmDetailArea and
   // 横断面数量表 (false when a file cannot be written; the table is then not

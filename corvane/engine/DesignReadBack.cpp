@@ -160,7 +160,12 @@ void CrossSectionDesigner::RestoreSectionStations() {
 }
 
 int CrossSectionDesigner::ReadLastDesign() {
+  sectionsDesigned = 0;  // a design read in part is no design to save
   if (!ReadProjectAndScheme()) return 0;
+  // The state is taken before the files are read: a file another program
+  // rewrites while they are read then shows as changed to SAVEFILE, never
+  // the other way round.
+  resultFiles.Take();
   if (!ReadLineKindFile(lineKind)) {
     AfxMessageBox("请先进行横断面设计!");
     return 0;

@@ -43,8 +43,29 @@ void RoadbedTypeName(int type, CString& name) {
 
 // ---- The run --------------------------------------------------------------------------------------------
 
+namespace {
+
+// Once the run has written the design's files (sectionsDesigned is set), it
+// takes their state however it ends: they are the design's, which SAVEFILE
+// may write over.
+class TakesWrittenFiles {
+ public:
+  explicit TakesWrittenFiles(CrossSectionDesigner& d) : m_d(d) { m_d.resultFiles.Forget(); }
+  ~TakesWrittenFiles() {
+    if (m_d.sectionsDesigned) m_d.resultFiles.Take();
+  }
+  TakesWrittenFiles(const TakesWrittenFiles&) = delete;
+  TakesWrittenFiles& operator=(const TakesWrittenFiles&) = delete;
+
+ private:
+  CrossSectionDesigner& m_d;
+};
+
+}  // namespace
+
 int CrossSectionDesigner::CmdAutoDesign(const AutoDesignOptions& options, int drawingFlag) {
   sectionsDesigned = 0;  // SAVEFILE saves only a design that ran to its end
+  const TakesWrittenFiles written(*this);
   acutPrintf("正在导入数据.... ");
   if (!ImportDesignData(options)) return 0;
   acutPrintf("OK!\n");
@@ -62,7 +83,7 @@ int CrossSectionDesigner::CmdAutoDesign(const AutoDesignOptions& options, int dr
   const bool doubleLine = lineKind == "双线";
   acutPrintf("正在自动设计横断面.... ");
   if (!DesignResultFilesWritable(doubleLine)) return 0;
-  DesignBaselineSections();
+  if (!DesignBaselineSections()) return 0;
   if (doubleLine) DesignDetourStretches();
   if (!SectionsHoldLineValues(*this, "基线")) return 0;
   if (doubleLine && !DetourSectionsHoldLineValues()) return 0;
@@ -255,15 +276,16 @@ int CrossSectionDesigner::DesignAllSections() {
   // every section is designed and its values are known to be a line's, so a
   // design gone wrong leaves the files of the last one as they were.
   if (!ResultFilesWritable("HdmDetailArea", "HdmResultData")) return 0;
-  DesignBaselineSections();
+  if (!DesignBaselineSections()) return 0;
   if (!SectionsHoldLineValues(*this, "基线")) return 0;
   return WriteBaselineResults() ? 5100 : 0;
 }
 
-void CrossSectionDesigner::DesignBaselineSections() {
+bool CrossSectionDesigner::DesignBaselineSections() {
   acedSetStatusBarProgressMeter("横断面自动设计", 0, 100);
   bool warned = false;
   int insertedAt = -1;  // the transition section let in last
+  int transitions = 0;  // the transition sections let in so far
   // A ground elevation that is the terrain model's outside marker is no
   // ground: the section is designed as given, and said to stand on it.
   CString summary;
@@ -297,10 +319,19 @@ void CrossSectionDesigner::DesignBaselineSections() {
     // itself a change, so the insertion happens once per change.
     const int previous = i > 0 ? sections[static_cast<size_t>(i - 1)].lineRelation : -1;
     const bool change = (previous == 2 && relation == 3) || (previous == 3 && relation == 2);
-    // When the list is full nothing is let in (InsertSection says so) and
-    // the section is designed as it stands, so that every section still
-    // gets its record in the files.
-    if (change && i - 1 != insertedAt && InsertSection(i + 1, sections[static_cast<size_t>(i)])) {
+    // A transition section that finds no room stops the design: the files
+    // would otherwise hold a design without it, said to be whole.
+    if (change && i - 1 != insertedAt) {
+      if (SectionCount() >= kMaxSections) {
+        acedRestoreStatusBar();
+        CString text;
+        text.Format("填挖表有%d行, 加上绕行段路基分离及合并处插入的过渡断面超过横断面数的上限%d个, 横断面设计未进行!",
+                    SectionCount() - transitions, kMaxSections);
+        AfxMessageBox(text);
+        return false;
+      }
+      InsertSection(i + 1, sections[static_cast<size_t>(i)]);
+      ++transitions;
       if (relation == 2) {
         // Joining again: the last separated section, designed afresh as a
         // transition.
@@ -314,6 +345,7 @@ void CrossSectionDesigner::DesignBaselineSections() {
     ApplyExcavationClasses(i);
   }
   acedRestoreStatusBar();
+  return true;
 }
 
 bool CrossSectionDesigner::WriteBaselineResults() {

@@ -1,6 +1,7 @@
 // The save run of SAVEFILE: the results of the last design written again
 // from the baseline designer and the detour designers, then the point
-// files, the 3D section files and the bridge-base file.
+// files, the 3D section files and the bridge-base file; never over files
+// that another program has written since the design was made or read.
 
 #include "CrossSectionDesigner.h"
 #include "DesignerGlobals.h"
@@ -20,6 +21,28 @@ bool DetourDesignsPresent() {
   return true;
 }
 
+// Writes every file of the design `d` holds. 1 when the run reached its end.
+int WriteDesignFiles(CrossSectionDesigner& d) {
+  const bool doubleLine = d.lineKind == "双线";
+  d.SaveResultFiles();
+  if (doubleLine) {
+    if (DetourDesignsPresent())
+      d.SaveDetourResultFiles();
+    else
+      acedAlert("绕行段没有设计横断面, 未更新绕行段文件!");
+  }
+
+  // The point, 3D and bridge-base files from the sections as stored.
+  const StoredSectionsView stored(&d, doubleLine);
+  const int points = d.SavePointFiles();
+  d.FreeHoles();
+  if (!points) return 0;
+  d.Save3DSectionFiles();
+  d.SaveBridgeBaseFile();
+  acutPrintf("3D OK!\n");
+  return 1;
+}
+
 }  // namespace
 
 int CrossSectionDesigner::SaveDesignResults() {
@@ -31,21 +54,16 @@ int CrossSectionDesigner::SaveDesignResults() {
   // nothing is saved from values no line has.
   if (!SectionsHoldLineValues(*this, "基线")) return 0;
   if (lineKind == "双线" && DetourDesignsPresent() && !DetourSectionsHoldLineValues()) return 0;
-  SaveResultFiles();
-  if (lineKind == "双线") {
-    if (DetourDesignsPresent())
-      SaveDetourResultFiles();
-    else
-      acedAlert("绕行段没有设计横断面, 未更新绕行段文件!");
+  // Files another program has written since this design was made or read
+  // (HDMDES in a second editor on the project) hold a later design than
+  // this one: they are not replaced by it.
+  const CString changed = resultFiles.ChangedFile();
+  if (!changed.IsEmpty()) {
+    resultFiles.MarkOutdated();
+    AfxMessageBox(changed + ", 本次没有写入任何文件; 请用DRAWHDM重新读入横断面设计, 或用HDMDES重新设计横断面!");
+    return 0;
   }
-
-  // The point, 3D and bridge-base files from the sections as stored.
-  const StoredSectionsView stored(this, lineKind == "双线");
-  const int points = SavePointFiles();
-  FreeHoles();
-  if (!points) return 0;
-  Save3DSectionFiles();
-  SaveBridgeBaseFile();
-  acutPrintf("3D OK!\n");
-  return 1;
+  const int saved = WriteDesignFiles(*this);
+  resultFiles.Take();
+  return saved;
 }

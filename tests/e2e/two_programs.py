@@ -17,7 +17,14 @@ lines:
    from the project tree and renames a bridge; B (another cadhost, the
    navigator's editor) adds a bridge and saves; A's 刷新图形 is refused and
    does not redraw, the three bridges stay; answered 是 the editor shows the
-   three, and A's rename made again saves and redraws, the added bridge kept.
+   three, and A's rename made again saves and redraws, the added bridge kept;
+3. the cross-section design: A runs HDMDES (drawing the sections) and stays
+   open; B (another cadhost) runs CALTWB at another interval and HDMDES; in
+   A a grip drag re-designs a section and SAVEFILE is refused, naming the
+   result file B rewrote: B's result files and 横断面数量表 stay as B wrote
+   them. A's DRAWHDM then reads B's design back from the files and SAVEFILE
+   stores it: the result files are B's (less the width of the section count
+   heading HdmResultData and HdmDetailArea) and match 填挖表 as B wrote it.
 
 two_programs.py BIN_DIR INSTALL_DIR SCRATCH_DIR
 """
@@ -169,6 +176,73 @@ if [r[0] for r in rows("大中桥", "桥梁名称")] != ["改名桥", before[1][
 a.type("> 2251 4")
 if a.end() != 0:
     fail("cadhost A (plan) ended with an error:\n" + a.text[-1500:])
+
+# ---- 3. the cross-section design: HDMDES in A, CALTWB and HDMDES in B ----
+RESULTS = ["ylex", "HdmResultData", "HdmDetailArea", "ZdkData", "PMZTT", "HdmRXDResultData", "HdmRXDDetailArea",
+           "RXDZdkData", "RXDPMZTT"]
+REFUSED = ("结果文件HdmResultData.方案1在本程序设计或读入横断面之后已被其他程序改写, 本次没有写入任何文件; "
+           "请用DRAWHDM重新读入横断面设计, 或用HDMDES重新设计横断面!")
+
+
+def result_files():
+    files = {}
+    for name in RESULTS:
+        path = os.path.join(project, "data", name + ".方案1")
+        files[name] = open(path, "rb").read() if os.path.exists(path) else None
+    return files
+
+
+def quantity_rows():
+    with sqlite3.connect(database) as db:
+        return db.execute("select * from 横断面数量表 order by 序号").fetchall()
+
+
+def without_count(data):
+    """A result file less its first line (the section count, "%10d" from HDMDES, "%d" from SAVEFILE)."""
+    return data[data.index(b"\n"):] if data else data
+
+
+a = Typed("corvane")
+a.type("HDMDES")
+shown = a.type("210=1 IDOK")
+if "正在绘制横断面.... " not in shown or not shown.endswith("Command: "):
+    fail("A's HDMDES did not design and draw:\n" + shown[-800:])
+fill_cut_a = rows("填挖表")
+other_cadhost("corvane", ["CALTWB", "@205 2053=1 2054=50 2055=1 IDOK", "@msg IDOK", "HDMDES", "@2005 IDOK"])
+fill_cut_b = rows("填挖表")
+written = result_files()
+quantities = quantity_rows()
+if len(fill_cut_b) == len(fill_cut_a) or written["HdmResultData"] is None:
+    fail(f"B's CALTWB and HDMDES did not design anew ({len(fill_cut_a)} and {len(fill_cut_b)} stations)")
+# The left slope of the first section dragged 1 mm of the sheet out: the section designed again.
+shown = a.type("GRIPMOVE 290.75,55 290.75,55 @-1,0")
+if "Specify stretch point" not in shown or "cannot" in shown or "设计数据中没有" in shown:
+    fail("A's grip drag did not move the first section's slope:\n" + shown[-800:])
+shown = a.type("SAVEFILE")
+if REFUSED not in shown or not shown.endswith("Button: "):
+    fail("A's SAVEFILE over B's design did not say so:\n" + shown[-800:])
+shown += a.type("IDOK")
+if "3D OK!" in shown:
+    fail("A's refused SAVEFILE saved")
+if result_files() != written or quantity_rows() != quantities:
+    fail("A's refused SAVEFILE changed B's result files or 横断面数量表")
+a.type("DRAWHDM")
+shown = a.type("IDOK")
+if "结果文件已被其他程序改写, 从结果文件重新读入横断面设计" not in shown:
+    fail("A's DRAWHDM did not read B's design back:\n" + shown[-800:])
+shown = a.type("SAVEFILE")
+if "3D OK!" not in shown or "已被其他程序" in shown:
+    fail("A's SAVEFILE of the design read back did not save:\n" + shown[-800:])
+saved = result_files()
+for name in RESULTS:
+    counted = name in ("HdmResultData", "HdmDetailArea")
+    if (without_count(saved[name]) if counted else saved[name]) != (without_count(written[name]) if counted
+                                                                     else written[name]):
+        fail(f"{name} as A saved the design read back is not B's")
+if quantity_rows() != quantities or rows("填挖表") != fill_cut_b:
+    fail("横断面数量表 or 填挖表 after A's save of the design read back is not B's")
+if a.end() != 0:
+    fail("cadhost A (sections) ended with an error:\n" + a.text[-1500:])
 
 if failures:
     sys.exit("two programs: " + "; ".join(failures))

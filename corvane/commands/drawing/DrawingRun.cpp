@@ -6,7 +6,9 @@
 // made in this session, with the re-designs of edited sections, which SAVEFILE
 // would write. When it holds none (the module was loaded again since), the
 // last design is read back first (ReadLastDesign). Reading the files while a
-// design is held would drop the re-designs not yet saved.
+// design is held would drop the re-designs not yet saved; it is done only
+// when SAVEFILE found that another program has written the files since the
+// design was made or read, and could not save it.
 
 #include <algorithm>
 #include <utility>
@@ -59,7 +61,11 @@ int CrossSectionDesigner::CmdDrawSections(const SectionDrawingChoice& choice, in
     AfxMessageBox("绘图比例必须大于0!");
     return 0;
   }
-  if (!HoldsDesign(*this) && !ReadLastDesign()) return 0;
+  // A design whose files another program has written since (SAVEFILE found
+  // them changed) gives way to the one in the files.
+  if (HoldsDesign(*this) && resultFiles.Outdated())
+    acutPrintf("\n结果文件已被其他程序改写, 从结果文件重新读入横断面设计");
+  if ((!HoldsDesign(*this) || resultFiles.Outdated()) && !ReadLastDesign()) return 0;
   // The lines drawn before give up their reactors to the new drawing; a
   // printing run makes none and leaves them.
   if (flag != 0) DetachSectionReactors();

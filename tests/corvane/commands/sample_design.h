@@ -31,6 +31,7 @@ inline void ForgetDesign() {
   g_BaselineDesigner.FreeAllLines();
   g_BaselineDesigner.sections.clear();
   g_BaselineDesigner.sectionsDesigned = 0;
+  g_BaselineDesigner.resultFiles.Forget();
   detour_test::ResetDetourDesigners();
   g_DrawingFactor = 5.0;
 }

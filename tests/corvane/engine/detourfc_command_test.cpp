@@ -479,6 +479,66 @@ TEST_F(FillCutCommand, AFailedDetourIsNamedAndTheCommandDoesNotSayItFinished) {
   EXPECT_FALSE(transcript.contains("填挖表计算完毕"));
 }
 
+// CALTWB said "横断面地面线表中有2行的桩号不在填挖表中, 已删除" before a detour
+// failed and the command stored nothing: the rows were still there. It is
+// said once the tables are stored, never when they are not. DK3+650 is taken
+// out of 填挖表, so that its two ground-line rows (左, 右) belong to no station.
+TEST_F(FillCutCommand, DeletedGroundRowsAreSaidOnlyOnceTheTablesAreStored) {
+  struct Case {
+    const char* name;
+    std::string damage;
+    int result;
+    bool deletedSaid;
+  };
+  const Case cases[] = {
+      {"a detour fails", FailingInsert("左线绕行段填挖表"), 0, false},
+      {"every table stored", "", 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RebuildScheme();
+    Sqlite(m_db, "delete from 填挖表 where 加桩里程数=3650");
+    if (!c.damage.empty()) Sqlite(m_db, c.damage);
+    const std::vector<TableRows> before = Snapshot(m_db);
+    CrossSectionDesigner d;
+    platform::TranscriptCapture transcript;
+    EXPECT_EQ(d.CmdFillCutTables(Options(kStationsExisting, 0.0, 1)), c.result);
+    EXPECT_EQ(transcript.contains("横断面地面线表中有2行的桩号不在填挖表中, 已删除"), c.deletedSaid) << transcript.text();
+    if (c.result == 0) {
+      EXPECT_TRUE(transcript.contains("左线绕行段0的填挖表计算失败, 填挖表及地面线表都保持原有的记录!"))
+          << transcript.text();
+      ExpectUnchanged(before, m_db);
+    } else {
+      EXPECT_EQ(CountRows(m_db, "select ID from 横断面地面线表 where 加桩里程数=3650"), 0u);
+    }
+  }
+}
+
+// A 填挖表 above the section limit (100,000 rows) was refused only after every
+// row had been converted, with a message box for each station that lies off
+// the line ("…在线路上没有其位置…"): 23,125 boxes before the refusal in the
+// audit. The row count is checked first: the refusal is the only box, and
+// every table stays as it was. Here every row is "QQ0+100", a prefix the
+// break table does not know.
+TEST_F(FillCutCommand, AFillCutTableAboveTheSectionLimitIsRefusedBeforeAnyRowIsConverted) {
+  Sqlite(m_db,
+         "with recursive n(i) as (select 1 union all select i + 1 from n where i < 100001) "
+         "insert into 填挖表 (加桩里程冠号, 加桩里程数, 地面高程) select 'QQ', 100, 100 from n; "
+         "delete from 填挖表 where 加桩里程冠号<>'QQ'");
+  const std::vector<TableRows> before = Snapshot(m_db);
+  CrossSectionDesigner d;
+  platform::TranscriptCapture transcript;
+  EXPECT_EQ(d.CmdFillCutTables(Options(kStationsExisting, 0.0, 0)), 0);
+  EXPECT_TRUE(transcript.contains("填挖表有100001行, 超过横断面数的上限100000行, 不能读入!")) << transcript.text();
+  EXPECT_FALSE(transcript.contains("在线路上没有其位置"));
+  size_t boxes = 0;
+  for (size_t at = transcript.text().find("by default]"); at != std::string::npos;
+       at = transcript.text().find("by default]", at + 1))
+    ++boxes;
+  EXPECT_EQ(boxes, 1u);
+  ExpectUnchanged(before, m_db);
+}
+
 // Whichever of the tables fails to be written, the baseline's or a detour's,
 // every table of the run keeps the rows it had.
 TEST_F(FillCutCommand, AWriteThatFailsLeavesEveryTableOfTheRunAsItWas) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "RoadbedTypes.h"
+#include "SectionDrawingChoice.h"
 #include "SectionReactorLists.h"
 #include "TerrainModel.h"
 #include "corvane/commands/entity_classes.h"
@@ -230,6 +231,30 @@ class AutoDesignRunTest : public import_test::SchemeImportTest {
     options.schemeDatabasePath = m_dbWindows.c_str();
     options.lineKind = lineKind;
     return options;
+  }
+
+  // Builds the single-track scheme anew; the options design it as "单线".
+  AutoDesignOptions SingleTrackScheme() {
+    std::filesystem::remove(m_db);
+    std::string error;
+    EXPECT_TRUE(fixtures::BuildSingleTrackScheme(m_db, &error)) << error;
+    AutoDesignOptions options;
+    options.schemeDatabasePath = m_dbWindows.c_str();
+    options.lineKind = "单线";
+    return options;
+  }
+
+  // Another program on the project designs anew (HDMDES, a designer of its
+  // own) with the profile raised 1 m: its sections.
+  std::vector<SectionRecord> DesignAnewElsewhere(const AutoDesignOptions& options) {
+    std::string error;
+    EXPECT_TRUE(fixtures::ExecuteSql(m_db, "update 坡度表 set 设计高程=设计高程+1", &error)) << error;
+    CrossSectionDesigner other;
+    platform::TranscriptCapture quiet;
+    EXPECT_EQ(other.CmdAutoDesign(options), 1) << quiet.text();
+    std::vector<SectionRecord> sections = other.sections;
+    other.FreeAllLines();
+    return sections;
   }
 
   // Builds the double-track scheme and designs it into `d` as a reserved
@@ -516,6 +541,172 @@ TEST_F(AutoDesignRunTest, ADetourValueNoLineHasLeavesEveryFileAndTheQuantityTabl
     EXPECT_TRUE(ReadText(File(files[i])) == before[i]) << files[i] << " was changed";
   EXPECT_TRUE(fixtures::QueryRows(m_db, quantities, &error) == rowsBefore) << "横断面数量表 was changed";
   d.FreeAllLines();
+}
+
+// A 填挖表 of exactly 100,000 rows (the section limit) was designed with the
+// sections the design lets in left out: "横断面数已达上限100000，不能再插入横断面"
+// for each, then "OK!", and files of 100,000 sections said to be whole. A
+// design that cannot hold all its sections stops before anything is written,
+// naming the table and the limit; every file and 横断面数量表 stay those of the
+// last design. The rows are padded to 100,000 with copies of the table's last
+// station (after every change of the roadbeds): the baseline needs a
+// transition section where the left detour's roadbeds separate (DK0+600 to
+// DK1+000), the right detour a copy at each end of its bridge YK2+500 ..
+// YK2+550.
+TEST_F(AutoDesignRunTest, ADesignThatCannotHoldAllItsSectionsStopsBeforeAnythingIsWritten) {
+  struct Case {
+    const char* table;
+    const char* padding;  // SQL: the table's last station copied up to 100,000 rows
+    const char* message;
+  };
+  const Case cases[] = {
+      {"填挖表",
+       "with recursive n(i) as (select 1 union all select i + 1 from n where i < 99995) "
+       "insert into 填挖表 (加桩里程冠号, 加桩里程数, 地面高程, 路肩设计高程, 中心填挖高度, 左线间距, 右线间距) "
+       "select 加桩里程冠号, 加桩里程数, 地面高程, 路肩设计高程, 中心填挖高度, 左线间距, 右线间距 "
+       "from n, 填挖表 where 加桩里程数=3650",
+       "填挖表有100000行, 加上绕行段路基分离及合并处插入的过渡断面超过横断面数的上限100000个, 横断面设计未进行!"},
+      {"右线绕行段填挖表",
+       "with recursive n(i) as (select 1 union all select i + 1 from n where i < 99995) "
+       "insert into 右线绕行段填挖表 (绕行段编号, 加桩里程冠号, 加桩里程数, 地面高程, 路肩设计高程, 中心填挖高度) "
+       "select 绕行段编号, 加桩里程冠号, 加桩里程数, 地面高程, 路肩设计高程, 中心填挖高度 "
+       "from n, 右线绕行段填挖表 where 加桩里程数=2700",
+       "右线绕行段填挖表(绕行段0)有100000行, 加上桥梁和隧道起终点重复的断面超过横断面数的上限100000个, 不能读入!"},
+  };
+  const char* const files[] = {"ylex",    "HdmResultData", "HdmDetailArea", "HdmRXDResultData", "HdmRXDDetailArea",
+                               "ZdkData", "PMZTT",         "RXDZdkData",    "RXDPMZTT"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table);
+    std::filesystem::remove(m_db);
+    const AutoDesignOptions options = DoubleTrackScheme("双线");
+    {
+      CrossSectionDesigner last;
+      platform::TranscriptCapture quiet;
+      ASSERT_EQ(last.CmdAutoDesign(options), 1) << quiet.text();
+      last.FreeAllLines();
+    }
+    std::vector<std::string> before;
+    for (const char* name : files) before.push_back(ReadText(File(name)));
+    std::string error;
+    const auto rowsBefore = fixtures::QueryRows(m_db, "select * from 横断面数量表", &error);
+    ASSERT_TRUE(fixtures::RunSqliteShell(m_db, c.padding, &error)) << error;
+    ASSERT_EQ(fixtures::QueryRows(m_db, std::string("select ID from ") + c.table, &error).size(), 100000u);
+
+    import_test::ResetDetourDesigners();
+    CrossSectionDesigner d;
+    platform::TranscriptCapture capture;
+    EXPECT_EQ(d.CmdAutoDesign(options), 0);
+    EXPECT_TRUE(capture.contains(c.message)) << capture.text().substr(0, 4000);
+    EXPECT_FALSE(capture.contains("不能再插入横断面"));
+    EXPECT_EQ(d.sectionsDesigned, 0);
+    for (size_t i = 0; i < std::size(files); ++i)
+      EXPECT_TRUE(ReadText(File(files[i])) == before[i]) << files[i] << " was changed";
+    EXPECT_TRUE(fixtures::QueryRows(m_db, "select * from 横断面数量表", &error) == rowsBefore)
+        << "横断面数量表 was changed";
+    d.FreeAllLines();
+  }
+}
+
+// Two programs on one project: this one designed (HDMDES) and keeps its
+// design; another designed anew since, or removed or made a result file.
+// SAVEFILE wrote this program's older design over the other's files and
+// 横断面数量表 without a word. It writes nothing and says which file and what
+// to do; the design stays; the next drawing run reads the files' design back,
+// and SAVEFILE then stores that one. A file rewritten with the bytes it held
+// is no change: SAVEFILE after SAVEFILE goes on as ever.
+TEST_F(AutoDesignRunTest, SaveFileNeverReplacesResultFilesAnotherProgramChangedSinceTheDesign) {
+  std::string error;
+  AutoDesignOptions options;
+  const std::string data = m_projects.linuxPath("P/data");
+  auto dataFiles = [&data] {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& entry : std::filesystem::directory_iterator(data))
+      if (entry.path().extension() != ".mdb")
+        files.emplace_back(entry.path().filename().string(), testsupport::readBytes(entry.path().string()));
+    std::sort(files.begin(), files.end());
+    return files;
+  };
+  const std::string quantities = "select * from 横断面数量表 order by 序号";
+  const char* const todo = ", 本次没有写入任何文件; 请用DRAWHDM重新读入横断面设计, 或用HDMDES重新设计横断面!";
+
+  // What the other program did, and what SAVEFILE says of it.
+  struct Case {
+    const char* what;
+    std::function<void()> other;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"designed anew (HDMDES)", [&] { DesignAnewElsewhere(options); },
+       "结果文件HdmResultData.S1在本程序设计或读入横断面之后已被其他程序改写"},
+      {"removed ZdkData", [&] { std::filesystem::remove(File("ZdkData")); },
+       "结果文件ZdkData.S1在本程序设计或读入横断面之后已被其他程序删除"},
+      {"made RXDPMZTT (a double line's)", [&] { WriteText(File("RXDPMZTT"), "0 1\n"); },
+       "结果文件RXDPMZTT.S1在本程序设计或读入横断面之后已被其他程序写入"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    options = SingleTrackScheme();
+    CrossSectionDesigner d;
+    {
+      platform::TranscriptCapture quiet;
+      ASSERT_EQ(d.CmdAutoDesign(options), 1) << quiet.text();
+      // SAVEFILE, and SAVEFILE again over the files it wrote; then a file
+      // rewritten as it was.
+      ASSERT_EQ(d.SaveDesignResults(), 1) << quiet.text();
+      ASSERT_EQ(d.SaveDesignResults(), 1) << quiet.text();
+      WriteText(File("HdmResultData"), ReadText(File("HdmResultData")));
+      ASSERT_EQ(d.SaveDesignResults(), 1) << quiet.text();
+    }
+    const std::vector<SectionRecord> design = d.sections;
+    c.other();
+    const auto files = dataFiles();
+    const auto rows = fixtures::QueryRows(m_db, quantities, &error);
+
+    platform::TranscriptCapture capture;
+    EXPECT_EQ(d.SaveDesignResults(), 0);
+    EXPECT_TRUE(capture.contains(std::string(c.message) + todo)) << capture.text();
+    EXPECT_FALSE(capture.contains("3D OK!"));
+    EXPECT_TRUE(dataFiles() == files) << "a result file was changed";
+    EXPECT_TRUE(fixtures::QueryRows(m_db, quantities, &error) == rows) << "横断面数量表 was changed";
+    // The design stays as it was; saved again, it is refused again.
+    EXPECT_EQ(d.sectionsDesigned, 1);
+    ASSERT_EQ(d.sections.size(), design.size());
+    for (size_t i = 0; i < design.size(); ++i) EXPECT_EQ(d.sections[i].areas.fill, design[i].areas.fill) << i;
+    EXPECT_EQ(d.SaveDesignResults(), 0);
+    EXPECT_TRUE(dataFiles() == files) << "a result file was changed";
+    d.FreeAllLines();
+  }
+}
+
+// After SAVEFILE refused a design whose files another program rewrote, the
+// drawing run reads the other's design back from the files (not drawing the
+// one held), and SAVEFILE stores it: HdmResultData then holds the other's
+// sections, record for record.
+TEST_F(AutoDesignRunTest, AfterARefusedSaveTheDrawingRunReadsTheFilesDesignBack) {
+  const AutoDesignOptions options = SingleTrackScheme();
+  platform::setCurrentDrawing(nullptr);
+  CrossSectionDesigner d;
+  platform::TranscriptCapture capture;
+  ASSERT_EQ(d.CmdAutoDesign(options), 1) << capture.text();
+  const std::vector<SectionRecord> other = DesignAnewElsewhere(options);
+  // The other design is another: its formation stands 1 m higher.
+  ASSERT_EQ(d.sections.size(), other.size());
+  ASSERT_GT(std::fabs(other[0].areas.fill - d.sections[0].areas.fill), 0.5);
+  const std::string written = ReadText(File("HdmResultData"));
+  ASSERT_EQ(d.SaveDesignResults(), 0);
+  ASSERT_TRUE(d.resultFiles.Outdated());
+
+  capture.clear();
+  ASSERT_EQ(d.CmdDrawSections(SectionDrawingChoice{}, 0), 1) << capture.text();
+  EXPECT_TRUE(capture.contains("结果文件已被其他程序改写, 从结果文件重新读入横断面设计")) << capture.text();
+  EXPECT_FALSE(d.resultFiles.Outdated());
+  ASSERT_EQ(d.sections.size(), other.size());
+  for (size_t i = 0; i < other.size(); ++i) EXPECT_NEAR(d.sections[i].areas.fill, other[i].areas.fill, 5e-4) << i;
+  ASSERT_EQ(d.SaveDesignResults(), 1) << capture.text();
+  const std::string saved = ReadText(File("HdmResultData"));
+  EXPECT_EQ(saved.substr(saved.find('\n')), written.substr(written.find('\n')));
+  d.FreeAllLines();
+  platform::setCurrentDrawing(nullptr);
 }
 
 // A detour station off the detour's own profile was refused naming the
