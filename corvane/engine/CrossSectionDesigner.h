@@ -614,7 +614,9 @@ class CrossSectionDesigner : public BAS_DRAW_FUN {
   // station that lies within the sections (none where a section is within
   // 0.001 of that mileage): a copy of the neighbouring section outside the
   // structure, with the structure's chainage text and its start or end code.
-  void AddStructureEndSections();
+  // False when the sections cannot hold them all (the section limit): the
+  // sections are then as they were.
+  bool AddStructureEndSections();
   // Restores every section's chainage label from its mileage through the
   // line's break table (the alignment model's, else the designer's own).
   void RestoreSectionLabels();

@@ -117,6 +117,29 @@ void DetourQuantities(CrossSectionDesigner& d, FILE* file, int side, int index, 
   if (d.SectionCount() > 0) d.SummarizeEarthwork(start, end);
 }
 
+// Every line's sections at the ends of its structures, before anything is
+// written: a line that cannot hold them (the section limit) would have its
+// quantities computed without them. False with a message naming the line.
+bool AddEveryStructureEndSection(CrossSectionDesigner& d) {
+  std::vector<std::pair<CString, CrossSectionDesigner*>> lines = {{"基线", &d}};
+  for (int side : {-1, 1}) {
+    for (const auto& [index, detour] : Detours(side)) {
+      CString name;
+      name.Format("%s绕行段%d", side < 0 ? "左线" : "右线", index);
+      lines.emplace_back(name, detour);
+    }
+  }
+  for (const auto& [name, line] : lines) {
+    if (line->AddStructureEndSections()) continue;
+    CString text;
+    text.Format("%s有%d个横断面, 加上桥梁、隧道和车站起终点处的断面超过横断面数的上限%d个, 土石方数量未计算!",
+                name.GetString(), line->SectionCount(), CrossSectionDesigner::kMaxSections);
+    AfxMessageBox(text);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int CrossSectionDesigner::CmdEarthworkToExcel(const EarthworkChoice& choice) {
@@ -134,6 +157,10 @@ int CrossSectionDesigner::CmdEarthworkToExcel(const EarthworkChoice& choice) {
 
   std::vector<RangeJob> jobs;
   if (!choice.wholeLine && !RangeJobs(*this, choice, jobs)) {
+    FreeAllLines();
+    return 0;
+  }
+  if (!AddEveryStructureEndSection(*this)) {
     FreeAllLines();
     return 0;
   }

@@ -185,7 +185,8 @@ void CrossSectionDesigner::RestoreSectionLabels() {
   for (SectionRecord& s : sections) MileageLabel(*this, s.mileage, s.label);
 }
 
-void CrossSectionDesigner::AddStructureEndSections() {
+bool CrossSectionDesigner::AddStructureEndSections() {
+  std::vector<int> inserted;  // where each section went, in the order inserted
   std::vector<StructureEnd> ends;
   CollectEnds(bridges, kBridgeStart, ends);
   CollectEnds(tunnels, kTunnelStart, ends);
@@ -213,8 +214,14 @@ void CrossSectionDesigner::AddStructureEndSections() {
       CopyLabel(added.label, e.text);
     else
       MileageLabel(*this, e.mileage, added.label);
-    if (!InsertSection(at, added)) return;
+    if (n >= kMaxSections || !InsertSection(at, added)) {
+      // Taken out again last first, so that each place is the one it went to.
+      for (auto it = inserted.rbegin(); it != inserted.rend(); ++it) sections.erase(sections.begin() + *it);
+      return false;
+    }
+    inserted.push_back(at);
   }
+  return true;
 }
 
 int CrossSectionDesigner::WriteEarthworkTable(double start, double end) {

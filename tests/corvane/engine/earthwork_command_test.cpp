@@ -231,6 +231,36 @@ TEST_F(EarthworkCommandTest, ARangeWithoutSectionsWritesNothing) {
   }
 }
 
+// A design of 99,999 sections, none at the bridge's and the tunnel's ends:
+// the first end section fills the section limit, the second has no room.
+// CALTSF carried on without the ends it could not add and wrote the files;
+// it names the line and the limit and writes nothing.
+TEST_F(EarthworkCommandTest, StructureEndsBeyondTheSectionLimitStopTheCommandBeforeAnythingIsWritten) {
+  SingleTrackDesign();
+  {
+    CrossSectionDesigner caltsf;
+    ASSERT_EQ(caltsf.CmdEarthworkToExcel(EarthworkChoice{}), 1);
+  }
+  const std::string tsfjsb = ReadText(DataFile("tsfjsb"));
+  const std::string detours = ReadText(DataFile("rxdtsfjsb"));
+  const std::string sheet = ReadText(DataFile("路基数量表") + ".xlsx");
+  // Every 0.011 m from 0: no mileage within 0.001 of 200, 250, 750 or 850.
+  const int count = CrossSectionDesigner::kMaxSections - 1;
+  std::vector<double> mileages(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) mileages[static_cast<size_t>(i)] = 0.011 * i;
+  SingleTrackDesign(mileages);
+
+  CrossSectionDesigner caltsf;
+  platform::TranscriptCapture transcript;
+  EXPECT_EQ(caltsf.CmdEarthworkToExcel(EarthworkChoice{}), 0);
+  EXPECT_TRUE(transcript.contains(
+      "基线有99999个横断面, 加上桥梁、隧道和车站起终点处的断面超过横断面数的上限100000个, 土石方数量未计算!"))
+      << transcript.text().substr(0, 2000);
+  EXPECT_EQ(ReadText(DataFile("tsfjsb")), tsfjsb);
+  EXPECT_EQ(ReadText(DataFile("rxdtsfjsb")), detours);
+  EXPECT_EQ(ReadText(DataFile("路基数量表") + ".xlsx"), sheet);
+}
+
 TEST_F(EarthworkCommandTest, DoubleLineWritesABlockForEachDetour) {
   ASSERT_NO_FATAL_FAILURE(DoubleTrackDesign());
 

@@ -215,6 +215,20 @@ TEST_F(EarthworkVolumesTest, StructureEndSectionsAreAddedOnlyWhereNeededAndWithi
   EXPECT_EQ(d.SectionCount(), 6);
 }
 
+// Sections that cannot all be added leave the sections as they were.
+TEST_F(EarthworkVolumesTest, StructureEndSectionsBeyondTheLimitAddNone) {
+  const int count = CrossSectionDesigner::kMaxSections - 1;
+  for (int i = 0; i < count; ++i) d.sections.push_back(Section(0.011 * i));
+  AddStructure(d.bridges, 250, 300, "一号桥");
+  EXPECT_FALSE(d.AddStructureEndSections());
+  ASSERT_EQ(d.SectionCount(), count);
+  EXPECT_DOUBLE_EQ(d.sections[22728].mileage, 0.011 * 22728);  // just after the bridge's start
+  // One end has room.
+  d.sections.resize(static_cast<size_t>(count - 1));
+  EXPECT_TRUE(d.AddStructureEndSections());
+  EXPECT_EQ(d.SectionCount(), count + 1);
+}
+
 TEST_F(EarthworkVolumesTest, StructureEndWithoutChainageTextIsLabelledThroughTheBreakTable) {
   // A short chain DK0+600 = DK0+650: mileage 700 is DK0+750.
   SetShortChain();
