@@ -209,11 +209,15 @@ std::string resolvePath(std::string_view path) {
     }
     std::string dir = compose(base, out);
     std::string asWritten(c);
-    if (existsAsWritten(dir.back() == '/' ? dir + asWritten : dir + "/" + asWritten)) {
+    // A name with more of the path after it stands for a folder: a file of
+    // that name, even written so, gives way to a folder matching it otherwise.
+    const bool folderOnly = i + 1 < parts.size();
+    const std::string written = dir.back() == '/' ? dir + asWritten : dir + "/" + asWritten;
+    if (folderOnly ? isDirectory(written) : existsAsWritten(written)) {
       out.push_back(std::move(asWritten));
       continue;
     }
-    std::string found = findNoCase(dir, c, i + 1 < parts.size());
+    std::string found = findNoCase(dir, c, folderOnly);
     if (found.empty()) {
       out.push_back(std::move(asWritten));
       matching = false;

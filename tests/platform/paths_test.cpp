@@ -74,6 +74,8 @@ TEST_F(PathsTest, ResolvesWindowsAndLinuxForms) {
       {"of several matches the first in byte order", "D:\\proj\\dup\\aBc", "{drives}/D/proj/dup/ABC"},
       {"a name at the end takes a file before a folder", "D:\\proj\\twin\\Case", "{drives}/D/proj/twin/CASE"},
       {"a name in the middle takes only a folder", "D:\\proj\\twin\\Case\\X", "{drives}/D/proj/twin/case/x"},
+      {"a file written so gives way to a folder in the middle", "D:\\proj\\twin\\CASE\\x",
+       "{drives}/D/proj/twin/case/x"},
       {"a new file keeps the case as written", "D:\\proj\\New.TXT", "{drives}/D/proj/New.TXT"},
       {"a missing folder stays as written", "D:\\PROJ\\Missing\\Data\\X.txt", "{drives}/D/proj/Missing/Data/X.txt"},
       {"'..' out of a missing folder matches again", "D:\\nothere\\..\\PROJ\\DATA", "{drives}/D/proj/data"},

@@ -64,7 +64,7 @@ int CrossSectionDesigner::CmdDrawSections(const SectionDrawingChoice& choice, in
   // A design whose files another program has written since (SAVEFILE found
   // them changed) gives way to the one in the files.
   if (HoldsDesign(*this) && resultFiles.Outdated())
-    acutPrintf("\n结果文件已被其他程序改写, 从结果文件重新读入横断面设计");
+    acutPrintf("\n结果文件已被其他程序改写, 从结果文件重新读入横断面设计\n");
   if ((!HoldsDesign(*this) || resultFiles.Outdated()) && !ReadLastDesign()) return 0;
   // The lines drawn before give up their reactors to the new drawing; a
   // printing run makes none and leaves them.
