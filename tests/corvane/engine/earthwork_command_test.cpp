@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "corvane/engine/earthwork_support.h"
 #include "corvane/data/import_support.h"
@@ -74,6 +76,17 @@ class EarthworkCommandTest : public import_test::SchemeImportTest {
     design.SaveResultFiles();
     ASSERT_EQ(Lines(ReadText(DataFile("HdmResultData")))[0], std::to_string(mileages.size()));
     fixtures::writeTextFile(DataFile("ylex"), "单线");
+  }
+
+  // The quantity files as they are now: tsfjsb, rxdtsfjsb and the workbook.
+  std::vector<std::string> QuantityFiles() const {
+    return {ReadText(DataFile("tsfjsb")), ReadText(DataFile("rxdtsfjsb")), ReadText(DataFile("路基数量表") + ".xlsx")};
+  }
+  // CALTSF over the whole line of the last design; the files it wrote.
+  std::vector<std::string> WholeLineQuantities() {
+    CrossSectionDesigner caltsf;
+    EXPECT_EQ(caltsf.CmdEarthworkToExcel(EarthworkChoice{}), 1);
+    return QuantityFiles();
   }
 
   // Checks the saved workbook with openpyxl: `cells` as "A3": value pairs
@@ -189,13 +202,7 @@ TEST_F(EarthworkCommandTest, ASectionAtAChainBreakKeepsTheChainageOfItsFillCutRo
 // written: the files of the last run stay as they were.
 TEST_F(EarthworkCommandTest, ARangeWithoutSectionsWritesNothing) {
   SingleTrackDesign();
-  {
-    CrossSectionDesigner caltsf;
-    ASSERT_EQ(caltsf.CmdEarthworkToExcel(EarthworkChoice{}), 1);
-  }
-  const std::string tsfjsb = ReadText(DataFile("tsfjsb"));
-  const std::string detours = ReadText(DataFile("rxdtsfjsb"));
-  const std::string sheet = ReadText(DataFile("路基数量表") + ".xlsx");
+  const std::vector<std::string> lastRun = WholeLineQuantities();
   // A text of digits alone that reads as no finite number.
   const std::string huge = "DK" + std::string(400, '9');
   const std::string nonFinite = "终止里程\"" + huge + "\"不是里程, 土石方数量未计算!";
@@ -224,9 +231,7 @@ TEST_F(EarthworkCommandTest, ARangeWithoutSectionsWritesNothing) {
     platform::TranscriptCapture transcript;
     EXPECT_EQ(caltsf.CmdEarthworkToExcel(choice), 0);
     EXPECT_TRUE(transcript.contains(c.message)) << transcript.text();
-    EXPECT_EQ(ReadText(DataFile("tsfjsb")), tsfjsb);
-    EXPECT_EQ(ReadText(DataFile("rxdtsfjsb")), detours);
-    EXPECT_EQ(ReadText(DataFile("路基数量表") + ".xlsx"), sheet);
+    EXPECT_TRUE(QuantityFiles() == lastRun) << "a quantity file was changed";
     EXPECT_EQ(caltsf.baseline, nullptr);  // every line freed
   }
 }
@@ -237,13 +242,7 @@ TEST_F(EarthworkCommandTest, ARangeWithoutSectionsWritesNothing) {
 // it names the line and the limit and writes nothing.
 TEST_F(EarthworkCommandTest, StructureEndsBeyondTheSectionLimitStopTheCommandBeforeAnythingIsWritten) {
   SingleTrackDesign();
-  {
-    CrossSectionDesigner caltsf;
-    ASSERT_EQ(caltsf.CmdEarthworkToExcel(EarthworkChoice{}), 1);
-  }
-  const std::string tsfjsb = ReadText(DataFile("tsfjsb"));
-  const std::string detours = ReadText(DataFile("rxdtsfjsb"));
-  const std::string sheet = ReadText(DataFile("路基数量表") + ".xlsx");
+  const std::vector<std::string> lastRun = WholeLineQuantities();
   // Every 0.011 m from 0: no mileage within 0.001 of 200, 250, 750 or 850.
   const int count = CrossSectionDesigner::kMaxSections - 1;
   std::vector<double> mileages(static_cast<size_t>(count));
@@ -256,9 +255,7 @@ TEST_F(EarthworkCommandTest, StructureEndsBeyondTheSectionLimitStopTheCommandBef
   EXPECT_TRUE(transcript.contains(
       "基线有99999个横断面, 加上桥梁、隧道和车站起终点处的断面超过横断面数的上限100000个, 土石方数量未计算!"))
       << transcript.text().substr(0, 2000);
-  EXPECT_EQ(ReadText(DataFile("tsfjsb")), tsfjsb);
-  EXPECT_EQ(ReadText(DataFile("rxdtsfjsb")), detours);
-  EXPECT_EQ(ReadText(DataFile("路基数量表") + ".xlsx"), sheet);
+  EXPECT_TRUE(QuantityFiles() == lastRun) << "a quantity file was changed";
 }
 
 TEST_F(EarthworkCommandTest, DoubleLineWritesABlockForEachDetour) {
