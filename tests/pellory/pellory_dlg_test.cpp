@@ -266,6 +266,47 @@ TEST_F(PelloryDlgTest, AStationChosenAndSavedWithoutAnEditKeepsItsValues) {
   fixtures::RemoveFolder(dir);
 }
 
+// A station chosen, then 高程 (24), 保存记录 and 存入数据库: the rows were
+// read from the elevation column the grid computed with the centre
+// elevation cut to centimetres (100.12 for 100.125), so every point moved in
+// the design table (−0.0625 stored as −0.065). Converted with the centre
+// elevation queried, the design table keeps its rows and the user table
+// holds the elevations; back under 高差 (22) both tables are as they were.
+TEST_F(PelloryDlgTest, AStationSwitchedToElevationsAndBackKeepsItsValues) {
+  const std::string dir = fixtures::MakeTempFolder("pellory_dlg");
+  const std::string db = dir + "/S1.mdb";
+  ASSERT_TRUE(fixtures::CreateSchemeDatabase(db));
+  dlg->Input().dbPath = db.c_str();
+  Play("> 6 30:=基线 31=Ⅰ 44=DK25+000 45=100.125 43[1,0]=10.5078125 43[1,1]=-0.0625 43[2,0]=20.25 "
+       "43[2,1]=0.1875 42[1,0]=3.125 42[1,1]=-0.2109375 51 53\n@msg IDOK\n");
+  ASSERT_TRUE(transcript.contains("成功写入数据库")) << transcript.text();
+  std::string error;
+  const std::string userSql = "select * from 用户横断面岩层线表 order by ID";
+  const std::string designSql = "select * from 横断面岩层线表 order by ID";
+  const auto user = fixtures::QueryRows(db, userSql, &error);
+  const auto design = fixtures::QueryRows(db, designSql, &error);
+  ASSERT_EQ(user.size(), 2u) << error;
+
+  Play("> 6 67\n@file " + db + "\n> 6 26=DK25+000.00 24\n");
+  EXPECT_EQ(dlg->LeftGrid().GetItemText(1, 2), "100.06");  // 100.0625
+  EXPECT_EQ(dlg->LeftGrid().GetItemText(2, 2), "100.31");  // 100.3125
+  transcript.clear();
+  Play("> 6 51 53\n@msg IDOK\n");
+  ASSERT_TRUE(transcript.contains("成功写入数据库")) << transcript.text();
+  EXPECT_EQ(fixtures::QueryRows(db, designSql, &error), design);
+  // Under 高程 the user rows hold the centre elevation, then the elevations.
+  EXPECT_EQ(fixtures::QueryRows(db, "select 点1与中桩高程差, 点2与中桩高程差, 点3与中桩高程差 from 用户横断面岩层线表 order by ID",
+                                &error),
+            (std::vector<std::vector<std::string>>{{"100.125", "100.0625", "100.3125"}, {"100.125", "99.9140625", "NULL"}}));
+
+  transcript.clear();
+  Play("> 6 26=DK25+000.00 22 51 53\n@msg IDOK\n");
+  ASSERT_TRUE(transcript.contains("成功写入数据库")) << transcript.text();
+  EXPECT_EQ(fixtures::QueryRows(db, userSql, &error), user);
+  EXPECT_EQ(fixtures::QueryRows(db, designSql, &error), design);
+  fixtures::RemoveFolder(dir);
+}
+
 TEST_F(PelloryDlgTest, ALargerDialogGivesTheGridsTheRoom) {
   CRect left0, right0, left1, right1;
   dlg->LeftGrid().GetWindowRect(&left0);
