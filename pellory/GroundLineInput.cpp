@@ -713,7 +713,10 @@ void GroundLineInput::OnChooseDatabase() {
 }
 
 bool GroundLineInput::OnCancel() {
-  if (AfxMessageBox(kWriteQuestion, MB_YESNO) != IDYES) return true;
+  if (AfxMessageBox(kWriteQuestion, MB_YESNO) != IDYES) {
+    unstored = false;  // given up with the dialog: the unload does not ask again
+    return true;
+  }
   return OnWriteDatabase();
 }
 

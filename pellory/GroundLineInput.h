@@ -104,7 +104,8 @@ class GroundLineInput {
   void OnPick();           // 拾取
   void OnDraw();           // 画图
   // Closing: asks "是否将数据写入数据库!" and writes on Yes. True when the
-  // dialog may close: the answer was No or the tables were written.
+  // dialog may close: the answer was No (the records given up) or the
+  // tables were written.
   bool OnCancel();
   // Unloading: records changed since the line was loaded or last stored
   // (unstored) are offered as the dialog's close offers them, Yes (the
@@ -175,7 +176,8 @@ class GroundLineInput {
   int leftCount = 0, rightCount = 0;
   // The record list differs from what the line's load or the last store
   // gave: set by a 保存记录, a 删除记录 that took records out and an import;
-  // cleared when the line is loaded (or left) and when both tables are written.
+  // cleared when the line is loaded (or left), when both tables are written
+  // and when the dialog's close gives the records up.
   bool unstored = false;
   // The head values of the station the last query showed, their texts cut
   // to centimetres: a save of the chainage or elevation text as shown takes

@@ -182,6 +182,13 @@ class PelloryUnloadTest : public PelloryAppTest {
 };
 
 const char* const kQuestion = "[cadhost] 是否将数据写入数据库!";
+
+// How many times `part` shows in `text`.
+size_t Count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+  return n;
+}
 const char* const kStation = "> 6 30:=基线 31=Ⅰ 44=DK1+000 45=100 43[1,0]=2 43[1,1]=0.5 42[1,0]=3 42[1,1]=0.25";
 
 // Records saved with 保存记录 (or deleted, or imported) and not stored with
@@ -208,6 +215,8 @@ TEST_F(PelloryUnloadTest, RecordsNotStoredAreAskedAboutAtUnload) {
       {"a delete after a store, 是",
        std::string(kStation) + " 51 53\n@msg IDOK\n> 6 26=DK1+000.00 58\n@msg IDYES\n", "IDYES", true, none},
       {"a save stored", std::string(kStation) + " 51 53\n@msg IDOK\n", nullptr, false, station},
+      {"a save given up at the dialog's close", std::string(kStation) + " 51\n> 6 close\n@msg IDNO\n", nullptr, false,
+       none},
       {"points typed but not saved", std::string(kStation) + "\n", nullptr, false, none},
       {"nothing typed", "", nullptr, false, none},
   };
@@ -220,6 +229,7 @@ TEST_F(PelloryUnloadTest, RecordsNotStoredAreAskedAboutAtUnload) {
       ASSERT_TRUE(Play(c.lines));
     }
     if (c.answer) platform::queueAnswer("msg", c.answer);
+    transcript.clear();  // what the unload says
     Unload();
     EXPECT_EQ(transcript.contains(kQuestion), c.asked) << transcript.text();
     if (c.asked) {
@@ -237,41 +247,58 @@ TEST_F(PelloryUnloadTest, RecordsNotStoredAreAskedAboutAtUnload) {
 }
 
 // A store refused at unload (the table holds rows of the line that the
-// palette never loaded; a record read back holds a value no line has) is
-// said on the command line, no reload is offered, and the unload goes on:
-// the tables keep their rows.
+// palette never loaded, also those another palette stored just before it;
+// a record read back holds a value no line has) is said on the command
+// line, no reload is offered, and the unload goes on: the tables keep their
+// rows.
 TEST_F(PelloryUnloadTest, AStoreRefusedAtUnloadIsSaidAndTheUnloadGoesOn) {
   struct Case {
     const char* what;
-    fixtures::CrossSectionRow row;  // in both rock-layer tables before the palette opens
-    const char* lines;              // after HDMDMX
+    std::vector<fixtures::CrossSectionRow> rows;  // in both rock-layer tables before the palette opens
+    const char* lines;                            // after HDMDMX
+    bool second;  // a second palette saves DK1+000 too, and stores it first
     const char* reason;
   };
   fixtures::CrossSectionRow far = fixtures::SideRow("DK", 2000, "左", {{0, 0}, {4, 20000}});
   far.rockType = 1;
+  const char* const notLoaded = "表“用户横断面岩层线表”中已有本线路的记录, 而本面板没有载入它们, 本次没有写入任何数据。";
   const Case cases[] = {
-      {"rows never loaded", fixtures::SideRow("DK", 2000, "左", {{0, 0}, {4, 1}}), "",
-       "表“用户横断面岩层线表”中已有本线路的记录, 而本面板没有载入它们, 本次没有写入任何数据。"},
-      {"a value no line has", far, "> 6 67\n@file %DB%\n", "1条记录的数值不能存入, 未写入任何记录"},
+      {"rows never loaded", {fixtures::SideRow("DK", 2000, "左", {{0, 0}, {4, 1}})}, "", false, notLoaded},
+      {"the rows another palette stored at unload", {}, "", true, notLoaded},
+      {"a value no line has", {far}, "> 6 67\n@file %DB%\n", false, "1条记录的数值不能存入, 未写入任何记录"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     transcript.clear();
     ASSERT_TRUE(NewDatabase());
-    for (const char* table : {"用户横断面岩层线表", "横断面岩层线表"}) {
-      std::string error;
-      ASSERT_TRUE(fixtures::AppendRockLayerRows(m_db, table, false, {c.row}, true, &error)) << error;
+    if (!c.rows.empty()) {
+      for (const char* table : {"用户横断面岩层线表", "横断面岩层线表"}) {
+        std::string error;
+        ASSERT_TRUE(fixtures::AppendRockLayerRows(m_db, table, false, c.rows, true, &error)) << error;
+      }
     }
-    const auto before = Rows("用户横断面岩层线表");
-    ASSERT_NE(Open(), nullptr);
-    std::string lines = c.lines;
-    if (const size_t at = lines.find("%DB%"); at != std::string::npos) lines.replace(at, 4, m_db);
-    ASSERT_TRUE(Play(lines + kStation + " 51\n"));
+    auto before = Rows("用户横断面岩层线表");
+    if (c.second) {
+      ASSERT_NE(Open(), nullptr);
+      ASSERT_TRUE(Play(std::string(kStation) + " 51\n"));
+      ASSERT_EQ(platform::runCommand("HDMDMX"), RTNORM);
+      InputDialogOf(GroundLinePaletteSets().back())->Input().dbPath = m_db.c_str();
+      ASSERT_TRUE(Play("> 6 #2 30:=基线 31=Ⅰ 44=DK1+500 45=100 43[1,0]=2 43[1,1]=0.5 51\n"));
+      platform::queueAnswer("msg", "IDYES");
+      before = {{"1000", "左"}, {"1000", "右"}};  // the first palette's station
+    } else {
+      ASSERT_NE(Open(), nullptr);
+      std::string lines = c.lines;
+      if (const size_t at = lines.find("%DB%"); at != std::string::npos) lines.replace(at, 4, m_db);
+      ASSERT_TRUE(Play(lines + kStation + " 51\n"));
+    }
     platform::queueAnswer("msg", "IDYES");
     Unload();
-    EXPECT_TRUE(transcript.contains(std::string(kQuestion) + " [IDYES]")) << transcript.text();
+    EXPECT_EQ(Count(transcript.text(), std::string(kQuestion) + " [IDYES]"), c.second ? 2u : 1u)
+        << transcript.text();
     EXPECT_TRUE(transcript.contains(c.reason)) << transcript.text();
-    EXPECT_TRUE(transcript.contains("地面线录入面板中线路“基线”的记录没有写入数据库。")) << transcript.text();
+    EXPECT_EQ(Count(transcript.text(), "地面线录入面板中线路“基线”的记录没有写入数据库。"), 1u)
+        << transcript.text();
     EXPECT_FALSE(transcript.contains("是否重新载入")) << transcript.text();
     EXPECT_EQ(Rows("用户横断面岩层线表"), before);
     EXPECT_EQ(Rows("横断面岩层线表"), before);
