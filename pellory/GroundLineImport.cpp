@@ -381,6 +381,7 @@ void GroundLineInput::OnImportText() {
     unread = UnreadLineText("用户" + table, table) + ", 导入的记录不能保存!\n请在其他程序用完数据库后再次导入该文件。";
   SortPairs(records, 0.001);
   SetRecords(records);
+  unstored = true;
   stationSelection = -1;
   RebuildStationList();
   AfxMessageBox("成功导入文件");

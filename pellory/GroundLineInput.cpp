@@ -52,6 +52,9 @@ CString Trimmed(const CString& text) {
   return t;
 }
 
+// The question of the dialog's close and of the unload.
+constexpr const char* kWriteQuestion = "是否将数据写入数据库!";
+
 CString DetourFilter(int number) {
   CString filter;
   filter.Format("绕行段编号=%d", number);
@@ -80,6 +83,29 @@ void PointGrid::FillRows() {
     row.point = k + 1;
   }
   filledMode = mode;
+}
+
+void PointGrid::ConvertTo(int to, double base) {
+  if (to == mode) return;
+  const double shift = to == kElevation ? base : -base;
+  const int n = std::clamp(count, 0, kTablePoints);
+  EarthPoint converted[kTablePoints];
+  for (int k = 0; k < n; ++k) converted[k] = {table[k].distance, table[k].height + shift};
+  for (Row& row : rows) {
+    double value = 0.0;
+    if (!ReadsAsNumber(row.value.GetString(), value)) continue;
+    const bool keyed = row.point >= 1 && row.point <= n;
+    if (keyed && mode == filledMode && row.value == ValueText(table[row.point - 1].height)) {
+      row.value = ValueText(converted[row.point - 1].height);
+      continue;
+    }
+    // An edited value: what the computed column showed becomes the input,
+    // and the row's point is that number, so that its old one never returns.
+    row.value = ValueText(value + shift);
+    if (keyed) converted[row.point - 1].height = std::atof(row.value.GetString());
+  }
+  std::copy(converted, converted + n, table);
+  mode = filledMode = to;
 }
 
 std::vector<EarthPoint> PointGrid::FilledPoints() const {
@@ -156,26 +182,31 @@ void GroundLineInput::ReadLine(int kind, const CString& filter) {
   if (db.rockLayers.GetSize() == 0 && !db.loaded.unread &&
       db.ReadGroundLineTables(dbPath, tables.ground, filter) == 1)
     MergeGroundLineRecords();
+  unstored = false;
   RefillStationList();
 }
 
 // ---- Grids and edits ---------------------------------------------------------------------------
 
+double GroundLineInput::CentreElevation() const {
+  return queried.shown ? NumberOfText(elevationText, queried.elevation) : std::atof(elevationText.GetString());
+}
+
 void GroundLineInput::ResetLeftGrid(int n) {
   leftGrid.Reset(n);
   leftGrid.mode = elevationType;
-  leftGrid.baseElevation = rightGrid.baseElevation = std::atof(elevationText.GetString());
+  leftGrid.baseElevation = rightGrid.baseElevation = CentreElevation();
 }
 
 void GroundLineInput::ResetRightGrid(int n) {
   rightGrid.Reset(n);
   rightGrid.mode = elevationType;
-  leftGrid.baseElevation = rightGrid.baseElevation = std::atof(elevationText.GetString());
+  leftGrid.baseElevation = rightGrid.baseElevation = CentreElevation();
 }
 
 void GroundLineInput::SetElevationText(const CString& text) {
   elevationText = text;
-  leftGrid.baseElevation = rightGrid.baseElevation = std::atof(text.GetString());
+  leftGrid.baseElevation = rightGrid.baseElevation = CentreElevation();
 }
 
 void GroundLineInput::SetScaleText(const CString& text) {
@@ -185,7 +216,10 @@ void GroundLineInput::SetScaleText(const CString& text) {
 
 void GroundLineInput::SetElevationType(int type) {
   elevationType = type == kElevation ? kElevation : kHeightDifference;
-  leftGrid.mode = rightGrid.mode = elevationType;
+  const double base = CentreElevation();
+  leftGrid.baseElevation = rightGrid.baseElevation = base;
+  leftGrid.ConvertTo(elevationType, base);
+  rightGrid.ConvertTo(elevationType, base);
 }
 
 // ---- Station list --------------------------------------------------------------------------------
@@ -248,7 +282,7 @@ bool GroundLineInput::TableOfLine(int kind, const CString& name, CString& table,
   if (!DetourNumberOfLabel(name, number)) {
     CString text;
     text.Format("线路名\"%s\"不是绕行段名(如\"左线第1绕行段\")!", Trimmed(name).GetString());
-    AfxMessageBox(text);
+    db.Tell(text);
     return false;
   }
   filter = DetourFilter(number);
@@ -317,7 +351,7 @@ void GroundLineInput::FillWorkingHead(const CString& detour) {
     w.chainage = chainage;
   }
   w.detourNumber = detour;
-  w.elevation = queried.shown ? NumberOfText(elevationText, queried.elevation) : std::atof(elevationText.GetString());
+  w.elevation = CentreElevation();
   layer = std::atoi(layerText.GetString());
   w.layer = layer;
   w.rockType = rockTypeSelection + 1;
@@ -423,8 +457,10 @@ void GroundLineInput::OnSaveRecord() {
   if (at >= 0) {
     list[at] = left;
     list[at + 1] = right;
+    unstored = true;
   } else if (leftCount > 0 || rightCount > 0) {
     InsertPair(list, PairInsertIndex(list, left.chainage, left.layer), left, right);
+    unstored = true;
   }
   db.rockLayerCount = static_cast<int>(list.GetSize());
   RebuildStationList();
@@ -445,8 +481,10 @@ void GroundLineInput::OnDeleteRecord() {
   for (INT_PTR i = list.GetSize() - 1; i >= 0; --i) {
     const earthline& r = list[i];
     if (std::fabs(r.chainage - chainage) < 0.0001 && IsSameStation(r.prefix, r.chainage, prefix, chainage) &&
-        r.layer == layer && Trimmed(r.detourNumber) == detour)
+        r.layer == layer && Trimmed(r.detourNumber) == detour) {
       list.RemoveAt(i);
+      unstored = true;
+    }
   }
   db.rockLayerCount = static_cast<int>(list.GetSize());
   ResetLeftGrid(kGridRows);
@@ -500,7 +538,7 @@ void GroundLineInput::OnQuery() {
   }
   leftGrid.FillRows();
   rightGrid.FillRows();
-  leftGrid.baseElevation = rightGrid.baseElevation = std::atof(elevationText.GetString());
+  leftGrid.baseElevation = rightGrid.baseElevation = CentreElevation();
 }
 
 void GroundLineInput::OnStationSpin(int step) {
@@ -562,7 +600,9 @@ bool GroundLineInput::WriteLineTables(const CString& table, const CString& filte
   const LineStore stored = db.StoreLine(dbPath, userTable, table, filter, user, design, stale);
   if (stored == LineStore::kChanged || stored == LineStore::kNotLoaded || stored == LineStore::kUnread)
     OfferToReload(stored, stale, table, filter);
-  return stored == LineStore::kWritten;
+  if (stored != LineStore::kWritten) return false;
+  unstored = false;
+  return true;
 }
 
 void GroundLineInput::OfferToReload(LineStore why, const CString& staleTable, const CString& designTable,
@@ -574,6 +614,10 @@ void GroundLineInput::OfferToReload(LineStore why, const CString& staleTable, co
     text = UnreadLineText(staleTable, designTable) + ", 本面板没有载入它们的全部记录, 本次没有写入任何数据。";
   else
     text = "表“" + staleTable + "”中已有本线路的记录, 而本面板没有载入它们, 本次没有写入任何数据。";
+  if (db.messagesToTranscript) {
+    db.Tell(text);  // at unload: nothing is left to load the line into
+    return;
+  }
   text += "\n是否重新载入本线路的记录?(选“否”则保留面板中的记录)";
   if (AfxMessageBox(text, MB_YESNO) != IDYES) return;
   // Loaded again as 选择数据库 loads the line: the records typed since are given up.
@@ -616,6 +660,7 @@ void GroundLineInput::OnLeftDetour() {
   CString table, filter;
   if (lineNameSelection < 0 || !TableOfLine(lineKind, lineNameText, table, filter)) {
     SetRecords(EarthLineList());
+    unstored = false;
     RefillStationList();
     return;
   }
@@ -629,6 +674,7 @@ void GroundLineInput::OnRightDetour() {
   CString table, filter;
   if (lineNameSelection < 0 || !TableOfLine(lineKind, lineNameText, table, filter)) {
     SetRecords(EarthLineList());
+    unstored = false;
     RefillStationList();
     return;
   }
@@ -667,6 +713,18 @@ void GroundLineInput::OnChooseDatabase() {
 }
 
 bool GroundLineInput::OnCancel() {
-  if (AfxMessageBox("是否将数据写入数据库!", MB_YESNO) != IDYES) return true;
+  if (AfxMessageBox(kWriteQuestion, MB_YESNO) != IDYES) {
+    unstored = false;  // given up with the dialog: the unload does not ask again
+    return true;
+  }
   return OnWriteDatabase();
+}
+
+void GroundLineInput::OnUnload() {
+  if (!unstored || AfxMessageBox(kWriteQuestion, MB_YESNO) != IDYES) return;
+  // No window stays to show a message box, nor a line to load again.
+  db.messagesToTranscript = true;
+  if (!OnWriteDatabase())
+    acutPrintf("\n地面线录入面板中线路“%s”的记录没有写入数据库。\n", Trimmed(lineNameText).GetString());
+  db.messagesToTranscript = false;
 }

@@ -20,7 +20,9 @@
 // the table's numbers cut to centimetres; a save takes a cell still showing
 // its text as the table's number itself, to its last bit, so that a station
 // queried and saved without an edit keeps its values. The head values a
-// query shows (chainage and centre elevation) are taken the same way.
+// query shows (chainage and centre elevation) are taken the same way, and
+// the centre elevation so taken is the one base of everything: the grids'
+// other form, a switch of the elevation type, a pick and a drawing.
 
 #include <vector>
 
@@ -50,6 +52,14 @@ struct PointGrid {
   // Rows 1 .. count from the table as ValueText texts (InputTexts.h), more
   // rows when needed, each row keyed by its point.
   void FillRows();
+  // The rows and the table in elevation type `to` about the centre
+  // elevation `base` (added from 高差 to 高程, taken off the other way): a
+  // value still showing its table number becomes that number converted,
+  // exactly, and its text shows it again, so that it stays the table's; any
+  // other value that is a number becomes its text's number converted, cut
+  // to centimetres as the grid's computed column shows it (a text that is
+  // no number stays, for a save to name). The table counts as filled in `to`.
+  void ConvertTo(int to, double base);
   // The filled rows (distance not empty) as points, in row order. A cell
   // of a row filled from the table that still shows its text is the
   // table's number (the value only while the elevation type is the one it
@@ -94,13 +104,26 @@ class GroundLineInput {
   void OnPick();           // 拾取
   void OnDraw();           // 画图
   // Closing: asks "是否将数据写入数据库!" and writes on Yes. True when the
-  // dialog may close: the answer was No or the tables were written.
+  // dialog may close: the answer was No (the records given up) or the
+  // tables were written.
   bool OnCancel();
+  // Unloading: records changed since the line was loaded or last stored
+  // (unstored) are offered as the dialog's close offers them, Yes (the
+  // default) or No: Yes writes them as 存入数据库 does, No drops them. What
+  // the write says goes to the command line, a write refused among it (and
+  // no reload offered, "…的记录没有写入数据库。"); the unload goes on.
+  // Without such changes nothing is asked.
+  void OnUnload();
 
   // ---- Edits and radios ------------------------------------------------------
   void SetElevationText(const CString& text);  // both grids' base elevation follows
   void SetScaleText(const CString& text);      // scale factor = N × 0.001
-  void SetElevationType(int type);             // 0 高差, 1 高程
+  // 0 高差, 1 高程: both grids' rows and point tables converted to it
+  // (PointGrid::ConvertTo) about the centre elevation.
+  void SetElevationType(int type);
+  // The centre elevation: the number the last query showed while its text
+  // is still as shown (NumberOfText), otherwise the number typed.
+  double CentreElevation() const;
 
   // ---- Helpers of the dialog -------------------------------------------------
   void ResetLeftGrid(int n);
@@ -151,6 +174,11 @@ class GroundLineInput {
   CString dbPath;
   CString textPath;
   int leftCount = 0, rightCount = 0;
+  // The record list differs from what the line's load or the last store
+  // gave: set by a 保存记录, a 删除记录 that took records out and an import;
+  // cleared when the line is loaded (or left), when both tables are written
+  // and when the dialog's close gives the records up.
+  bool unstored = false;
   // The head values of the station the last query showed, their texts cut
   // to centimetres: a save of the chainage or elevation text as shown takes
   // them as they are. Forgotten when the texts are cleared.

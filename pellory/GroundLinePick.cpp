@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <vector>
 
 #include "GroundLineInput.h"
@@ -89,7 +88,7 @@ void GroundLineInput::OnPick() {
     AfxMessageBox("请输入高程！");
     return;
   }
-  const double base = std::atof(elevationText.GetString());
+  const double base = CentreElevation();
   leftGrid.mode = rightGrid.mode = elevationType;
   leftGrid.baseElevation = rightGrid.baseElevation = base;
 
@@ -175,7 +174,7 @@ void GroundLineInput::OnDraw() {
   if (acedGetPoint(nullptr, "\n请拾取中心点：", at) != RTNORM) return;
 
   // The grids' points in table form.
-  const double elevation = std::atof(elevationText.GetString());
+  const double elevation = CentreElevation();
   std::vector<EarthPoint> sides[2] = {leftGrid.FilledPoints(), rightGrid.FilledPoints()};
   for (std::vector<EarthPoint>& side : sides)
     ToTableForm(side.data(), static_cast<int>(side.size()), elevation, reference, elevationType);

@@ -37,6 +37,9 @@ AcRx::AppRetCode CPelloryApp::OnInitApp(void* pkt) {
 }
 
 AcRx::AppRetCode CPelloryApp::OnUnloadApp(void* pkt) {
+  // Records saved or imported but not stored are asked about first, while
+  // everything they are stored with is still there.
+  OfferUnstoredPaletteRecords();
   const AcRx::AppRetCode result = AcRxArxApp::OnUnloadApp(pkt);
   // The palettes hold windows of this module's code: they go before it does.
   CloseGroundLinePalettes();

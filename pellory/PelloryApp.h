@@ -2,7 +2,8 @@
 // CPelloryApp: the application object of the ground-line input module. It
 // answers the host's messages 0 to 15 as AcRxArxApp does (start-up registers
 // the command table, drawings define the LISP functions) and, at unload,
-// closes the palettes HDMDMX made. Its start-up first runs the module's
+// closes the palettes HDMDMX made, each first asking about the records it
+// has not stored. Its start-up first runs the module's
 // library entry (DllMain: the extension-library start-up of ArxStartup.h,
 // which the loader of this platform does not call itself), which sets the
 // object's module instance; its unload ends with the library entry's detach.

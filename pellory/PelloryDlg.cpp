@@ -301,6 +301,11 @@ void CPelloryDlg::OnCancel() {
   CDialog::OnCancel();
 }
 
+void CPelloryDlg::OnUnload() {
+  Pull();
+  m_input.OnUnload();
+}
+
 // ---- edits and radios ----------------------------------------------------------------------------
 
 void CPelloryDlg::OnChainageFocus() { m_input.lastField = GroundLineInput::kChainageField; }
@@ -323,11 +328,15 @@ void CPelloryDlg::OnScaleChange() {
 }
 
 void CPelloryDlg::SetElevationType(int type) {
-  // The rows keep what the column that becomes the input one shows.
+  // The rows are read from the input column of the type the model still
+  // holds, not of the radio just clicked; the model converts them.
+  const int was = m_input.elevationType;
   Pull();
-  m_input.SetElevationType(type);
+  m_input.elevationType = was;
+  m_input.leftGrid.mode = m_input.rightGrid.mode = was;
   ReadGrid(m_leftGrid, m_input.leftGrid);
   ReadGrid(m_rightGrid, m_input.rightGrid);
+  m_input.SetElevationType(type);
   Push();
 }
 

@@ -39,6 +39,10 @@ class CPelloryDlg : public CDialog {
   void OnOK() override {}
   void OnCancel() override;
 
+  // At unload: the window's values into the model, then GroundLineInput::OnUnload
+  // (records not stored are offered to the database).
+  void OnUnload();
+
   GroundLineInput& Input() { return m_input; }
   CGridCtrl& LeftGrid() { return m_leftGrid; }
   CGridCtrl& RightGrid() { return m_rightGrid; }

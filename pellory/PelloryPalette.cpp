@@ -132,6 +132,11 @@ CPelloryDlg* InputDialogOf(CMyPaletteSet* set) {
   return palette ? palette->InputDialog() : nullptr;
 }
 
+void OfferUnstoredPaletteRecords() {
+  for (CMyPaletteSet* set : GroundLinePaletteSets())
+    if (CPelloryDlg* dlg = InputDialogOf(set); dlg && dlg->GetSafeHwnd()) dlg->OnUnload();
+}
+
 void CloseGroundLinePalettes() {
   // The frame gives the set's dock place up as the set goes.
   const std::vector<HWND> sets = MadeSets();

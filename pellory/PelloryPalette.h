@@ -8,7 +8,8 @@
 // dialog (template 6, modeless, 500 x 800 at (0, 0) when made, then filling
 // the palette but never narrower than 500). Every run of HDMDMX
 // makes a new set; the host owns them, and they all close when the module
-// unloads, while its code is still there.
+// unloads, while its code is still there, each first offering the records
+// it has not stored.
 
 #include <vector>
 
@@ -53,5 +54,8 @@ void CreateGroundLinePalette();
 std::vector<CMyPaletteSet*> GroundLinePaletteSets();
 // The input dialog of a set (null when it has none).
 CPelloryDlg* InputDialogOf(CMyPaletteSet* set);
+// At unload, before the palettes close: each input dialog, oldest first,
+// offers the records it has not stored (CPelloryDlg::OnUnload).
+void OfferUnstoredPaletteRecords();
 // Closes every palette set the module made (at unload).
 void CloseGroundLinePalettes();

@@ -3,6 +3,7 @@
 
 #include "XLDataBase.h"
 
+#include "arx/edoutput.h"
 #include "mfc/app.h"
 #include "project/TableList.h"
 
@@ -17,10 +18,17 @@ bool XLDataBase::Connect(const CString& path) {
   recordset.Close();
   connection.Close();
   if (!connection.Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path, -1)) {
-    AfxMessageBox("连接数据库失败!");
+    Tell("连接数据库失败!");
     return false;
   }
   return true;
+}
+
+void XLDataBase::Tell(const CString& text) const {
+  if (messagesToTranscript)
+    acutPrintf("\n%s\n", text.GetString());
+  else
+    AfxMessageBox(text);
 }
 
 void XLDataBase::ListTablesOfDatabase() {

@@ -16,7 +16,8 @@
 //
 // Every call opens the object's connection afresh on the database it is given
 // and leaves it open; messages go to message boxes (and the command line for
-// the notes of a read). Table names are compared byte for byte.
+// the notes of a read), or to the command line alone while
+// messagesToTranscript is set. Table names are compared byte for byte.
 //
 // The palette keeps one line's records and stores them over the rows it
 // loaded: LoadLine reads a line's user table and notes the state of the
@@ -191,7 +192,13 @@ class XLDataBase {
   // True when `name` equals an entry of tableNames byte for byte.
   bool HasTableName(CString name);
 
+  // A message of the object: a message box, or a line of the command line
+  // (the transcript) while messagesToTranscript is set.
+  void Tell(const CString& text) const;
+
   // ---- Database access ----------------------------------------------------
+  // Set where no window stays to show a message box (a store at unload).
+  bool messagesToTranscript = false;
   CAdoConnection connection;
   CString sqlText;  // the last query text
   CAdoRecordSet recordset;

@@ -8,7 +8,6 @@
 #include "RockLayerRows.h"
 #include "XLDataBase.h"
 #include "ado/TableState.h"
-#include "mfc/app.h"
 #include "project/LineBounds.h"
 
 namespace {
@@ -62,7 +61,7 @@ CString CentrePointFault(const RockLayerRow& row, bool elevations) {
 int XLDataBase::WriteRockLayerTable(CString path, CString tableName, CString condition) {
   const GroundTable table = ClassifyGroundTable(tableName.GetString());
   if (!table.IsRockLayer()) {
-    AfxMessageBox("写" + tableName + "失败: 不是岩层线表!");
+    Tell("写" + tableName + "失败: 不是岩层线表!");
     return 0;
   }
   if (!CheckRockLayerValues(tableName)) return 0;
@@ -87,7 +86,7 @@ LineStore XLDataBase::StoreLine(CString path, CString userTable, CString designT
   table.Empty();
   for (const CString* name : {&userTable, &designTable}) {
     if (!ClassifyGroundTable(name->GetString()).IsRockLayer()) {
-      AfxMessageBox("写" + *name + "失败: 不是岩层线表!");
+      Tell("写" + *name + "失败: 不是岩层线表!");
       return LineStore::kFailed;
     }
   }
@@ -162,9 +161,9 @@ void XLDataBase::ReportWrite(const CString& tableName, const std::vector<Refused
     text.Format("以下桩号和层有一侧加上中桩点后超过%d个点, 两侧都未写入%s:", kEarthPointsMax,
                 tableName.GetString());
     for (const RefusedPair& pair : refused) text += "\n" + RefusedPairText(pair);
-    AfxMessageBox(text);
+    Tell(text);
   } else if (ClassifyGroundTable(tableName.GetString()).kind == GroundTableKind::kDesignRockLayer) {
-    AfxMessageBox("成功写入数据库");
+    Tell("成功写入数据库");
   }
 }
 
@@ -219,7 +218,7 @@ int XLDataBase::FailWrite(const CString& tableName, const char* reason, const CS
   CString text;
   text.Format("写%s失败: %s!\n%s", tableName.GetString(), reason, kept.GetString());
   if (!detail.IsEmpty()) text += "\n" + detail;
-  AfxMessageBox(text);
+  Tell(text);
   return 0;
 }
 
@@ -269,6 +268,6 @@ bool XLDataBase::CheckRockLayerValues(const CString& tableName, bool elevations)
               listed.GetString());
   if (faults > kFaultsShown) text += "\n……";
   text += "\n表中原有的记录保留不变。查询所列的桩号和层, 改正后保存记录, 即可写入。";
-  AfxMessageBox(text);
+  Tell(text);
   return false;
 }

@@ -12,7 +12,9 @@
 # decimals can move them (0.0005 m on offsets, heights and the centre
 # elevation, over at most 2 x 60 m of ground). A second run queries and
 # saves a station without an edit and stores: the tables keep their rows; a
-# file of a layer without points is refused.
+# file of a layer without points is refused. A third switches a queried
+# station to 高程 and stores it (its design rows stay), then leaves a save
+# unstored, which the unload's question (是 by default) stores.
 #   pellory_palette.sh BIN_DIR INSTALL_DIR SCRATCH_DIR
 set -euo pipefail
 bin=$1 install=$2 scratch=$3
@@ -123,5 +125,47 @@ tables > "$scratch/again.txt"
 test "$(wc -l < "$scratch/stored.txt")" -gt 2000 || fail "too few rows stored"
 cmp -s "$scratch/stored.txt" "$scratch/again.txt" ||
   fail "a query and a save without an edit changed the rows: $(diff "$scratch/stored.txt" "$scratch/again.txt" | head -4)"
+
+# A station whose centre elevation (122.1449) the palette shows cut to
+# 122.14, queried, switched to 高程 (24), saved and stored: its points keep
+# their height differences in 横断面岩层线表 (converted with the cut centre
+# elevation they moved by 0.0049). Then a save left unstored: the unload asks
+# whether to store it, and the script's default (是) stores it.
+station="中桩里程数=25020 and 层号=0"
+for table in 用户横断面岩层线表 横断面岩层线表; do
+  sqlite3 "$data/方案1.mdb" "update $table set 地面高程=122.1449 where $station"
+done
+sqlite3 -csv "$data/方案1.mdb" "select * from 横断面岩层线表 where $station order by ID" > "$scratch/switch-before.csv"
+cat > "$scratch/switch.scr" <<SCR
+HDMDMX
+> 6 67
+@file "$win_data\\方案1.mdb"
+> 6 38=0 26=DK25+020.00 39
+> 6 24
+> 6 51
+> 6 53
+@msg IDOK
+> 6 38=0 26=DK25+000.00 39
+> 6 43[1,2]=121.5 51
+SCR
+"$bin/cadhost" --install "$scratch/install" --load pellory --script "$scratch/switch.scr" > "$scratch/switch.log" ||
+  { tail -20 "$scratch/switch.log"; fail "cadhost failed on the switch of 高差 and 高程"; }
+sqlite3 -csv "$data/方案1.mdb" "select * from 横断面岩层线表 where $station order by ID" > "$scratch/switch-after.csv"
+/usr/bin/python3 - "$scratch/switch-before.csv" "$scratch/switch-after.csv" <<'PY' || fail "the switch to 高程 moved the points"
+import csv, sys
+before, after = (list(csv.reader(open(p, encoding="utf-8"))) for p in sys.argv[1:3])
+assert len(before) == 2 and len(after) == 2, (before, after)
+for b, a in zip(before, after):
+    assert len(b) == len(a), (b, a)
+    for x, y in zip(b, a):
+        try:
+            assert abs(float(x) - float(y)) < 1e-9, (b, a)
+        except ValueError:
+            assert x == y, (b, a)
+PY
+grep -qF "[cadhost] 是否将数据写入数据库! [IDYES by default]" "$scratch/switch.log" ||
+  fail "the unload did not ask about the records saved and not stored"
+first=$(sqlite3 "$data/方案1.mdb" "select 点2与中桩高程差 from 用户横断面岩层线表 where 中桩里程数=25000 and 层号=0 and 左或右='左'")
+test "$first" = "121.5" || fail "the record saved before the unload was not stored (点2 $first)"
 
 echo "pellory palette: ok"

@@ -3,6 +3,8 @@
 // answers read line by line, a dialog with nothing queued listed and answered
 // by typed words, a message box by a typed button, and errors that end only
 // the line they came from.
+#include <functional>
+
 #include "cadhost_run.h"
 #include "fixtures/scheme_db.h"
 #include "sample_install.h"
@@ -12,11 +14,19 @@ namespace {
 using cadhostrun::Outcome;
 
 class Terminal : public cadhostrun::CadhostTest {
+ public:
+  Outcome Run(const std::vector<std::string>& args, int seconds, const std::string& input) {
+    return run(args, seconds, input);
+  }
+  const std::filesystem::path& Folder() const { return m_dir; }
+
  protected:
   Outcome type(const std::string& input) {
     return run({"--install", testModules, "--load", "tm_dialogs", "--interactive"}, 60, input);
   }
 };
+
+using Rows = std::vector<std::vector<std::string>>;
 
 using cadhostrun::count;
 using cadhostrun::inOrder;
@@ -232,24 +242,22 @@ TEST_F(Terminal, TheEndOfTheInputAtAnEditorsCloseQuestionSavesNothing) {
   EXPECT_EQ(fixtures::QueryRows(sample.Database(), names), before);
 }
 
-// The close question an editor asks as the modules unload took 是 by default
-// in a terminal session (the terminal was taken away before the unload), so
-// an edit nobody confirmed was stored. It is the person's question: asked at
-// the terminal after QUIT, refused (否) once the input has ended, which ends
-// the session with status 1 and no --save. A script still takes its default.
-TEST_F(Terminal, TheCloseQuestionAtUnloadNeverTakesYesForThePerson) {
-  // The navigator's editor of 车站 opened and its first station renamed.
-  const std::vector<std::string> edit = {"TREE", "> 2161 206:dbl=方案1/输入数据/插旗/基线/车站", "> 8001 8003[1,1]=改名站"};
+// A question a module asks as it unloads, over the sample project: `edit`
+// (typed lines, or --run lines for a script) leaves a change, and each way
+// of ending the session answers the question or not. `query` reads what the
+// change stores; `stored` is what it reads once the change is stored.
+void ExpectTheUnloadQuestionIsThePersons(Terminal& t, const std::string& module, const std::vector<std::string>& edit,
+                                         const std::string& question, const std::string& query,
+                                         const std::function<Rows(Rows)>& stored) {
   std::string typedEdit;
   for (const std::string& line : edit) typedEdit += line + "\n";
-  const std::string question = "[cadhost] 车站已修改，是否保存？";
   struct Row {
     const char* what;
     bool script;        // the same lines as --run lines, no terminal
-    std::string typed;  // after the editor's change
+    std::string typed;  // after the change
     int status;
     std::vector<std::string> shown;
-    bool stored;  // the renamed station is in the table
+    bool stored;  // the change is in the database
   };
   const Row rows[] = {
       {"the end of the input at Command:", false, "", 1, {"Command: \n", question + " [IDNO, the input has ended]\n"},
@@ -267,23 +275,21 @@ TEST_F(Terminal, TheCloseQuestionAtUnloadNeverTakesYesForThePerson) {
     SCOPED_TRACE(row.what);
     SampleInstall sample("terminal_unload_question");
     ASSERT_TRUE(sample.error.empty()) << sample.error;
-    const std::string names = "select 车站名称 from 车站 order by ID";
-    auto expected = fixtures::QueryRows(sample.Database(), names);
-    ASSERT_FALSE(expected.empty());
-    if (row.stored) expected[0][0] = "改名站";
-    const std::filesystem::path saved = m_dir / "saved.dxf";
+    Rows expected = fixtures::QueryRows(sample.Database(), query);
+    if (row.stored) expected = stored(expected);
+    const std::filesystem::path saved = t.Folder() / "saved.dxf";
     std::filesystem::remove(saved);
-    std::vector<std::string> args{"--install", sample.install.string(), "--load", "tamsel", "--save", saved.string()};
+    std::vector<std::string> args{"--install", sample.install.string(), "--load", module, "--save", saved.string()};
     if (row.script) {
       for (const std::string& line : edit) args.insert(args.end(), {"--run", line});
     } else {
       args.push_back("--interactive");
     }
-    Outcome r = run(args, 120, row.script ? std::string() : typedEdit + row.typed);
+    Outcome r = t.Run(args, 120, row.script ? std::string() : typedEdit + row.typed);
     EXPECT_EQ(r.status, row.status) << r.out << r.err;
     EXPECT_TRUE(inOrder(r.out, row.shown)) << r.out;
     EXPECT_EQ(count(r.out, question + " ["), 1u) << r.out;
-    EXPECT_EQ(fixtures::QueryRows(sample.Database(), names), expected);
+    EXPECT_EQ(fixtures::QueryRows(sample.Database(), query), expected);
     EXPECT_EQ(std::filesystem::exists(saved), row.status == 0) << r.err;
     if (row.status != 0) {
       EXPECT_NE(r.err.find("cadhost: the input ended while a question was open: it was cancelled, and nothing is saved\n"),
@@ -291,6 +297,32 @@ TEST_F(Terminal, TheCloseQuestionAtUnloadNeverTakesYesForThePerson) {
           << r.err;
     }
   }
+}
+
+// The close question an editor asks as the modules unload took 是 by default
+// in a terminal session (the terminal was taken away before the unload), so
+// an edit nobody confirmed was stored. It is the person's question: asked at
+// the terminal after QUIT, refused (否) once the input has ended, which ends
+// the session with status 1 and no --save. A script still takes its default.
+TEST_F(Terminal, TheCloseQuestionAtUnloadNeverTakesYesForThePerson) {
+  // The navigator's editor of 车站 opened and its first station renamed.
+  ExpectTheUnloadQuestionIsThePersons(
+      *this, "tamsel", {"TREE", "> 2161 206:dbl=方案1/输入数据/插旗/基线/车站", "> 8001 8003[1,1]=改名站"},
+      "[cadhost] 车站已修改，是否保存？", "select 车站名称 from 车站 order by ID", [](Rows rows) {
+        rows[0][0] = "改名站";
+        return rows;
+      });
+}
+
+// Records the ground-line palette saved (保存记录) but did not store were
+// dropped without a word at unload. Its question at unload, "是否将数据写入
+// 数据库!", is the person's as the editors' is: refused once the input has
+// ended; a script takes its default (是) and the records are stored.
+TEST_F(Terminal, TheGroundLinePalettesQuestionAtUnloadIsThePersonsToo) {
+  ExpectTheUnloadQuestionIsThePersons(
+      *this, "pellory", {"HDMDMX", "> 6 31=Ⅰ 44=DK1+000 45=100 43[1,0]=2 43[1,1]=0.5 51"},
+      "[cadhost] 是否将数据写入数据库!", "select 中桩里程数, 左或右 from 用户横断面岩层线表 order by ID",
+      [](Rows) { return Rows{{"1000", "左"}, {"1000", "右"}}; });
 }
 
 }  // namespace

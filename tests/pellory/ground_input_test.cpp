@@ -248,7 +248,10 @@ TEST_F(InputRecords, QueryShowsTheStationWithinOneCentimetreInTheCurrentForms) {
   EXPECT_STREQ(input.leftGrid.rows[1].distance.GetString(), "6.00");
   EXPECT_STREQ(input.leftGrid.rows[1].value.GetString(), "-0.40");
   EXPECT_TRUE(input.leftGrid.rows[2].distance.IsEmpty());
-  EXPECT_DOUBLE_EQ(input.rightGrid.baseElevation, 101.25);
+  // The grids' other form is computed from the centre elevation queried,
+  // not from its text cut to centimetres.
+  EXPECT_EQ(input.rightGrid.baseElevation, 101.254);
+  EXPECT_EQ(input.leftGrid.baseElevation, 101.254);
   // A station text 0.009 off still finds the record (tolerance 0.01); 0.011 does not.
   input.stationList[0] = "DK12+005.509";
   input.OnQuery();

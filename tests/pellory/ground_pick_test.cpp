@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "GroundLineInput.h"
+#include "RecordPairs.h"
 #include "arx/arx.h"
 #include "arx/prompt_input.h"
 #include "geometry/BAS_DRAW_FUN.h"
@@ -107,6 +108,36 @@ TEST_F(Pick, PickedPointsTakeTheFormsTheRadiosName) {
   PickEntity(Polyline({{75, 48.5}, {87.5, 49.2}, {100, 50}}), "100,50");
   // Elevations (centre 100), distances from the previous point.
   ExpectPoints(Shown(input.leftGrid), {{12.5, 99.2}, {12.5, 98.5}}, "left");
+}
+
+// A pick after a query, under 高程: the picked heights were made elevations
+// with the centre elevation's text (100.12 for the queried 100.125), so the
+// design table got them 0.005 low. The centre elevation queried is the base.
+TEST_F(Pick, APickAfterAQueryUsesTheCentreElevationQueried) {
+  earthline left;
+  left.prefix = "DK";
+  left.chainage = 1000.0;
+  left.elevation = 100.125;
+  left.rockType = 1;
+  left.leftCount = 1;
+  left.left[0] = {2, 0.5};
+  InsertPair(input.db.rockLayers, 0, left, EmptyPartnerOf(left));
+  input.db.rockLayerCount = 2;
+  input.lineNameText = "基线";
+  input.RefillStationList();
+  input.stationSelection = 0;
+  input.OnQuery();
+  ASSERT_STREQ(input.elevationText.GetString(), "100.12");
+  input.SetElevationType(1);  // 高程
+  // At 1:1000 around the centre (100, 50): the left point 12.5 m off, 0.125 m down.
+  PickEntity(Polyline({{87.5, 49.875}, {100, 50}}), "100,50");
+  ASSERT_EQ(input.leftGrid.count, 1);
+  EXPECT_EQ(input.leftGrid.table[0].height, 100.0);  // 100.125 − 0.125
+  EXPECT_EQ(input.leftGrid.baseElevation, 100.125);
+  input.OnSaveRecord();
+  EXPECT_EQ(input.db.rockLayers[0].elevation, 100.125);
+  ASSERT_EQ(input.db.rockLayers[0].leftCount, 1);
+  EXPECT_EQ(input.db.rockLayers[0].left[0].height, 100.0);
 }
 
 TEST_F(Pick, ALineGivesOnePointATextFillsTheLastField) {

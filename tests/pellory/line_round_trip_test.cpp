@@ -280,6 +280,92 @@ TEST_F(LineRoundTrip, AStationQueriedAndSavedWithoutAnEditKeepsItsValues) {
   }
 }
 
+// A station queried, switched between 高差 and 高程 (radios 22/24), saved
+// and stored: the grids converted the rows with the centre elevation cut to
+// centimetres (100.12 for 100.125) and took the texts the computed column
+// showed, so every point not edited moved (−0.0625 stored as −0.065). The
+// points not edited are converted with the centre elevation queried, to the
+// last bit where the conversion is exact, and the station is stored as the
+// same points entered in the new form are; an edited cell takes its text.
+TEST_F(LineRoundTrip, AQueriedStationSwitchedToTheOtherElevationTypeKeepsItsValues) {
+  // Height differences h, elevations h + 100.125 (all exact in binary).
+  const Typed heights = {{"10.5078125", "-0.0625"}, {"20.25", "0.1875"}}, rightHeights = {{"3.125", "-0.2109375"}};
+  const Typed elevations = {{"10.5078125", "100.0625"}, {"20.25", "100.3125"}},
+              rightElevations = {{"3.125", "99.9140625"}};
+  struct Case {
+    const char* what;
+    int reference, from, to;
+    std::vector<Points> sides;   // the records after the switch
+    std::vector<Points> design;  // the design rows
+    const char* editBefore;      // left row 2 typed in the first form before the switch
+    double editedBefore;         // what it is after the switch: the computed column's text
+    const char* editAfter;       // right row 1 typed in the new form
+  };
+  const std::vector<Points> fromCentre = {{{0, 0}, {10.5078125, -0.0625}, {20.25, 0.1875}}, {{0, 0}, {3.125, -0.2109375}}};
+  const Case cases[] = {
+      {"相对中桩 高差 to 高程", 0, 0, 1, {{{10.5078125, 100.0625}, {20.25, 100.3125}}, {{3.125, 99.9140625}}}, fromCentre,
+       "0.3125", 100.44, "99.5"},
+      {"相对中桩 高程 to 高差", 0, 1, 0, {{{10.5078125, -0.0625}, {20.25, 0.1875}}, {{3.125, -0.2109375}}}, fromCentre,
+       "100.4375", 0.31, "-0.5"},
+      // 相对前点: the distances summed; elevations less the centre elevation,
+      // height differences summed.
+      {"相对前点 高差 to 高程", 1, 0, 1, {{{10.5078125, 100.0625}, {20.25, 100.3125}}, {{3.125, 99.9140625}}},
+       {{{0, 0}, {10.5078125, -0.0625}, {30.7578125, 0.1875}}, {{0, 0}, {3.125, -0.2109375}}}, "0.3125", 100.44, "99.5"},
+      {"相对前点 高程 to 高差", 1, 1, 0, {{{10.5078125, -0.0625}, {20.25, 0.1875}}, {{3.125, -0.2109375}}},
+       {{{0, 0}, {10.5078125, -0.0625}, {30.7578125, 0.125}}, {{0, 0}, {3.125, -0.2109375}}}, "100.4375", 0.31, "-0.5"},
+  };
+  const Line base = {"基线", GroundLineInput::kBaseLine, "用户横断面岩层线表", "横断面岩层线表", ""};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The same points typed in the new form: the rows the station is to have.
+    Begin(base, {c.what, c.reference, c.to});
+    ReloadAndQuery();
+    Save("DK1+000", "100.125", c.to == 1 ? elevations : heights, c.to == 1 ? rightElevations : rightHeights);
+    ASSERT_TRUE(input.OnWriteDatabase()) << transcript.text();
+    const Rows user = TableRows(base.userTable), design = TableRows(base.designTable);
+
+    // Typed in the first form and stored; loaded again, queried, switched.
+    Begin(base, {c.what, c.reference, c.from});
+    ReloadAndQuery();
+    Save("DK1+000", "100.125", c.from == 1 ? elevations : heights, c.from == 1 ? rightElevations : rightHeights);
+    ASSERT_TRUE(input.OnWriteDatabase()) << transcript.text();
+    ReloadAndQuery();
+    ASSERT_TRUE(Choose("DK1+000.00"));
+    input.OnQuery();
+    ASSERT_STREQ(input.elevationText.GetString(), "100.12");
+    input.SetElevationType(c.to);
+    // The rows show the converted numbers to centimetres.
+    EXPECT_STREQ(input.leftGrid.rows[0].value.GetString(), c.to == 1 ? "100.06" : "-0.06");
+    EXPECT_STREQ(input.rightGrid.rows[0].value.GetString(), c.to == 1 ? "99.91" : "-0.21");
+    input.OnSaveRecord();
+    EXPECT_EQ(Sides(), c.sides);
+    ASSERT_TRUE(input.OnWriteDatabase()) << transcript.text();
+    EXPECT_EQ(RowPoints(base.designTable), c.design);
+    EXPECT_EQ(TableRows(base.userTable), user);
+    EXPECT_EQ(TableRows(base.designTable), design);
+
+    // Queried in the new form and switched back: the first form's numbers again.
+    ASSERT_TRUE(Choose("DK1+000.00"));
+    input.OnQuery();
+    input.SetElevationType(c.from);
+    input.OnSaveRecord();
+    const Typed& left = c.from == 1 ? elevations : heights;
+    EXPECT_EQ(SideOf(input.db.rockLayers[0], true),
+              (Points{{10.5078125, std::atof(left[0].second)}, {20.25, std::atof(left[1].second)}}));
+
+    // A cell edited before the switch becomes what the computed column
+    // showed; one edited after it takes its text; the others keep their numbers.
+    ASSERT_TRUE(Choose("DK1+000.00"));
+    input.OnQuery();
+    input.leftGrid.rows[1].value = c.editBefore;
+    input.SetElevationType(c.to);
+    input.rightGrid.rows[0].value = c.editAfter;
+    input.OnSaveRecord();
+    EXPECT_EQ(SideOf(input.db.rockLayers[0], true), (Points{c.sides[0][0], {20.25, c.editedBefore}}));
+    EXPECT_EQ(SideOf(input.db.rockLayers[1], false), (Points{{3.125, std::atof(c.editAfter)}}));
+  }
+}
+
 // A line that starts from the ground-line table (no user rows yet): stored,
 // loaded again from the user table and stored again, the same rows. The
 // ground-line rows begin with the centre point (0, 0) themselves.

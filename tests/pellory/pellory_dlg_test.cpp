@@ -33,6 +33,22 @@ class PelloryDlgTest : public ::testing::Test {
     CloseGroundLinePalettes();
     platform::clearAnswers();
     platform::resetWindowing();
+    if (!m_dir.empty()) fixtures::RemoveFolder(m_dir);
+  }
+  // A new scheme database in a scratch folder, the dialog's; its path.
+  std::string NewDatabase() {
+    m_dir = fixtures::MakeTempFolder("pellory_dlg");
+    const std::string db = m_dir + "/S1.mdb";
+    EXPECT_TRUE(fixtures::CreateSchemeDatabase(db));
+    dlg->Input().dbPath = db.c_str();
+    return db;
+  }
+  // The dialog's words, then 保存记录 and 存入数据库; whether it wrote.
+  ::testing::AssertionResult SaveAndStore(const std::string& words) {
+    transcript.clear();
+    Play(words + " 51 53\n@msg IDOK\n");
+    if (transcript.contains("成功写入数据库")) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << transcript.text();
   }
   void Play(const std::string& lines) {
     platform::RunResult r = platform::runScriptText(lines);
@@ -43,6 +59,7 @@ class PelloryDlgTest : public ::testing::Test {
 
   platform::TranscriptCapture transcript;
   CPelloryDlg* dlg = nullptr;
+  std::string m_dir;
 };
 
 TEST_F(PelloryDlgTest, PageDownWalksTheFocusAndComesBackToTheChainage) {
@@ -228,13 +245,10 @@ TEST_F(PelloryDlgTest, TheRowMenuInsertsAndDeletesRows) {
 // The rows keep the numbers they show, also when the row menu puts a row
 // above them; an edited cell takes its text.
 TEST_F(PelloryDlgTest, AStationChosenAndSavedWithoutAnEditKeepsItsValues) {
-  const std::string dir = fixtures::MakeTempFolder("pellory_dlg");
-  const std::string db = dir + "/S1.mdb";
-  ASSERT_TRUE(fixtures::CreateSchemeDatabase(db));
-  dlg->Input().dbPath = db.c_str();
-  Play("> 6 30:=基线 31=Ⅰ 44=DK25+000 45=100.123456789 43[1,0]=14.3053801898602 43[1,1]=-0.281783784763149 "
-       "43[2,0]=20.0049 43[2,1]=1.23456 42[1,0]=3.14159 42[1,1]=0.333333333333 51 53\n@msg IDOK\n");
-  ASSERT_TRUE(transcript.contains("成功写入数据库")) << transcript.text();
+  const std::string db = NewDatabase();
+  ASSERT_TRUE(SaveAndStore("> 6 30:=基线 31=Ⅰ 44=DK25+000 45=100.123456789 43[1,0]=14.3053801898602 "
+                           "43[1,1]=-0.281783784763149 43[2,0]=20.0049 43[2,1]=1.23456 42[1,0]=3.14159 "
+                           "42[1,1]=0.333333333333"));
   std::string error;
   const auto user = fixtures::QueryRows(db, "select * from 用户横断面岩层线表 order by ID", &error);
   const auto design = fixtures::QueryRows(db, "select * from 横断面岩层线表 order by ID", &error);
@@ -248,9 +262,7 @@ TEST_F(PelloryDlgTest, AStationChosenAndSavedWithoutAnEditKeepsItsValues) {
   EXPECT_EQ(elevation, "100.12");
   Play("> 6 43[2,0] 43[1,0] 43[1,0]:right\n@menu 增加行/之前增加\n");
   EXPECT_EQ(dlg->LeftGrid().GetItemText(2, 0), "14.31");  // moved down by the row put above it
-  transcript.clear();
-  Play("> 6 51 53\n@msg IDOK\n");
-  ASSERT_TRUE(transcript.contains("成功写入数据库")) << transcript.text();
+  ASSERT_TRUE(SaveAndStore("> 6"));
   EXPECT_EQ(fixtures::QueryRows(db, "select * from 用户横断面岩层线表 order by ID", &error), user);
   EXPECT_EQ(fixtures::QueryRows(db, "select * from 横断面岩层线表 order by ID", &error), design);
 
@@ -263,7 +275,38 @@ TEST_F(PelloryDlgTest, AStationChosenAndSavedWithoutAnEditKeepsItsValues) {
   EXPECT_EQ(records[0].left[0].height, -0.281783784763149);
   EXPECT_EQ(records[0].left[1].distance, 20.0049);
   EXPECT_EQ(records[0].left[1].height, 0.5);
-  fixtures::RemoveFolder(dir);
+}
+
+// A station chosen, then 高程 (24), 保存记录 and 存入数据库: the rows were
+// read from the elevation column the grid computed with the centre
+// elevation cut to centimetres (100.12 for 100.125), so every point moved in
+// the design table (−0.0625 stored as −0.065). Converted with the centre
+// elevation queried, the design table keeps its rows and the user table
+// holds the elevations; back under 高差 (22) both tables are as they were.
+TEST_F(PelloryDlgTest, AStationSwitchedToElevationsAndBackKeepsItsValues) {
+  const std::string db = NewDatabase();
+  ASSERT_TRUE(SaveAndStore("> 6 30:=基线 31=Ⅰ 44=DK25+000 45=100.125 43[1,0]=10.5078125 43[1,1]=-0.0625 "
+                           "43[2,0]=20.25 43[2,1]=0.1875 42[1,0]=3.125 42[1,1]=-0.2109375"));
+  std::string error;
+  const std::string userSql = "select * from 用户横断面岩层线表 order by ID";
+  const std::string designSql = "select * from 横断面岩层线表 order by ID";
+  const auto user = fixtures::QueryRows(db, userSql, &error);
+  const auto design = fixtures::QueryRows(db, designSql, &error);
+  ASSERT_EQ(user.size(), 2u) << error;
+
+  Play("> 6 67\n@file " + db + "\n> 6 26=DK25+000.00 24\n");
+  EXPECT_EQ(dlg->LeftGrid().GetItemText(1, 2), "100.06");  // 100.0625
+  EXPECT_EQ(dlg->LeftGrid().GetItemText(2, 2), "100.31");  // 100.3125
+  ASSERT_TRUE(SaveAndStore("> 6"));
+  EXPECT_EQ(fixtures::QueryRows(db, designSql, &error), design);
+  // Under 高程 the user rows hold the centre elevation, then the elevations.
+  EXPECT_EQ(fixtures::QueryRows(db, "select 点1与中桩高程差, 点2与中桩高程差, 点3与中桩高程差 from 用户横断面岩层线表 order by ID",
+                                &error),
+            (std::vector<std::vector<std::string>>{{"100.125", "100.0625", "100.3125"}, {"100.125", "99.9140625", "NULL"}}));
+
+  ASSERT_TRUE(SaveAndStore("> 6 26=DK25+000.00 22"));
+  EXPECT_EQ(fixtures::QueryRows(db, userSql, &error), user);
+  EXPECT_EQ(fixtures::QueryRows(db, designSql, &error), design);
 }
 
 TEST_F(PelloryDlgTest, ALargerDialogGivesTheGridsTheRoom) {
