@@ -153,9 +153,12 @@ class Importer {
   int TokenCount() const { return m_tokens.Count(); }
   // A value outside the bounds of a line's values, named by its place.
   void FailValue(const CString& place, const char* column, LineValue kind, double value) {
+    FailValue(place + LineValueFault(column, kind, value));
+  }
+  void FailValue(const CString& reason) {
     m_error.failed = true;
     m_error.value = true;
-    m_error.reason = place + LineValueFault(column, kind, value);
+    m_error.reason = reason;
   }
   template <typename... Args>
   void Fail(const char* format, Args... args) {
@@ -201,25 +204,17 @@ void StorePair(EarthLineList& list, const earthline& left, const earthline& righ
   list.Add(right);
 }
 
-// Whether each point of a side lies within a line's values: its distance
-// across the line, its height a height difference (an elevation where
-// `elevations`); otherwise fails, naming the station, layer, side and point.
+// Whether each point of a side lies within a line's values (PointFault;
+// the file's numbers are finite); otherwise fails, naming the station,
+// layer, side and point.
 bool SideWithinLine(Importer& in, const std::string& station, int layer, const char* side, const EarthPoint* points,
                     int count, bool elevations) {
-  const LineValue height = elevations ? LineValue::Elevation : LineValue::Height;
-  for (int k = 0; k < count; ++k) {
-    CString place;
-    place.Format("桩号%s第%d层%s第%d点", station.c_str(), layer, side, k + 1);
-    if (!WithinLineBounds(LineValue::Offset, points[k].distance)) {
-      in.FailValue(place, "距中桩距离", LineValue::Offset, points[k].distance);
-      return false;
-    }
-    if (!WithinLineBounds(height, points[k].height)) {
-      in.FailValue(place, elevations ? "高程" : "与中桩高程差", height, points[k].height);
-      return false;
-    }
-  }
-  return true;
+  const CString fault = PointFault(points, count, elevations);
+  if (fault.IsEmpty()) return true;
+  CString place;
+  place.Format("桩号%s第%d层%s", station.c_str(), layer, side);
+  in.FailValue(place + fault);
+  return false;
 }
 
 // Reads the stations after the line name into `records`; `stations`

@@ -82,7 +82,6 @@ void PointGrid::FillRows() {
     row.value = ValueText(table[k].height);
     row.point = k + 1;
   }
-  filledMode = mode;
 }
 
 void PointGrid::ConvertTo(int to, double base) {
@@ -95,7 +94,7 @@ void PointGrid::ConvertTo(int to, double base) {
     double value = 0.0;
     if (!ReadsAsNumber(row.value.GetString(), value)) continue;
     const bool keyed = row.point >= 1 && row.point <= n;
-    if (keyed && mode == filledMode && row.value == ValueText(table[row.point - 1].height)) {
+    if (keyed && row.value == ValueText(table[row.point - 1].height)) {
       row.value = ValueText(converted[row.point - 1].height);
       continue;
     }
@@ -105,7 +104,7 @@ void PointGrid::ConvertTo(int to, double base) {
     if (keyed) converted[row.point - 1].height = std::atof(row.value.GetString());
   }
   std::copy(converted, converted + n, table);
-  mode = filledMode = to;
+  mode = to;
 }
 
 std::vector<EarthPoint> PointGrid::FilledPoints() const {
@@ -117,9 +116,7 @@ std::vector<EarthPoint> PointGrid::FilledPoints() const {
     if (row.point >= 1 && row.point <= n) {
       const EarthPoint& shown = table[row.point - 1];
       point.distance = NumberOfText(row.distance, shown.distance);
-      // Under the other elevation type the value is the other form: computed
-      // from the centre elevation, it is taken as shown.
-      if (mode == filledMode) point.height = NumberOfText(row.value, shown.height);
+      point.height = NumberOfText(row.value, shown.height);
     }
     points.push_back(point);
   }
@@ -555,27 +552,12 @@ bool GroundLineInput::WriteLineTables(const CString& table, const CString& filte
   EarthLineList entered;
   entered.Append(db.rockLayers);
 
-  // The user table: the records as entered. The table writer puts a ground
-  // line's centre point (0, 0) in front of a side whose first point lies off
-  // the centre: a height difference. Entered as elevations, the user table
-  // gets it as the centre elevation instead, in the form of the points
-  // after it (RemoveCentrePoints takes either off when the line is read).
+  // The user table: the records as entered, a ground line of elevations
+  // with the centre elevation in front of its sides (RecordToUserTableForm;
+  // RemoveCentrePoints takes it off when the line is read).
   EarthLineList user;
   user.Append(entered);
-  if (elevationType == kElevation) {
-    for (INT_PTR i = 0; i < user.GetSize(); ++i) {
-      earthline& r = user[i];
-      if (r.layer != 0) continue;
-      for (int s = 0; s < 2; ++s) {
-        EarthPoint* points = s == 0 ? r.left : r.right;
-        int32_t& count = s == 0 ? r.leftCount : r.rightCount;
-        if (count <= 0 || count >= kEarthPointsMax || points[0].distance == 0.0) continue;
-        std::copy_backward(points, points + count, points + count + 1);
-        points[0] = {0.0, r.elevation};
-        ++count;
-      }
-    }
-  }
+  for (INT_PTR i = 0; i < user.GetSize(); ++i) RecordToUserTableForm(user[i], elevationType);
   // The design table: the records converted once. Neither conversion
   // changes a point count or a first distance, so a station and layer that
   // one table cannot hold the other leaves out too.
@@ -583,21 +565,28 @@ bool GroundLineInput::WriteLineTables(const CString& table, const CString& filte
   design.Append(entered);
   for (INT_PTR i = 0; i < design.GetSize(); ++i) RecordToTableForm(design[i], reference, elevationType);
 
+  std::vector<RefusedPair> userRefused, designRefused;
+  const std::vector<RockLayerRow> userRows =
+      BuildRockLayerRows(user.GetData(), static_cast<int>(user.GetSize()), userRefused);
+  const std::vector<RockLayerRow> designRows =
+      BuildRockLayerRows(design.GetData(), static_cast<int>(design.GetSize()), designRefused);
+
   // Both lists are checked before either table is written: a value one of
   // them cannot hold leaves both tables as they were. The user table's
   // records are checked as entered, so that a point is named by its row in
   // the grid (the centre elevation in front is checked as the record's).
   const CString userTable = "用户" + table;
   SetRecords(entered);
-  bool fit = db.CheckRockLayerValues(userTable, elevationType == kElevation);
+  bool fit = db.CheckRockLayerValues(userTable, userRows, elevationType == kElevation);
   SetRecords(design);
-  fit = fit && db.CheckRockLayerValues(table);
+  fit = fit && db.CheckRockLayerValues(table, designRows);
   SetRecords(entered);
   if (!fit) return false;
 
   // Both tables in one transaction, over the rows this palette loaded.
   CString stale;
-  const LineStore stored = db.StoreLine(dbPath, userTable, table, filter, user, design, stale);
+  const LineStore stored =
+      db.StoreLine(dbPath, userTable, table, filter, userRows, userRefused, designRows, designRefused, stale);
   if (stored == LineStore::kChanged || stored == LineStore::kNotLoaded || stored == LineStore::kUnread)
     OfferToReload(stored, stale, table, filter);
   if (stored != LineStore::kWritten) return false;

@@ -44,7 +44,6 @@ struct PointGrid {
   double baseElevation = 0.0;    // the centre elevation the other form is shown with
   int count = 0;                 // points in the table
   EarthPoint table[kTablePoints] = {};
-  int filledMode = 0;            // the elevation type the table's values are in
   std::vector<Row> rows;         // the point rows (the header row not counted)
 
   // n empty rows and a cleared table (mode, base and count 0).
@@ -58,12 +57,11 @@ struct PointGrid {
   // exactly, and its text shows it again, so that it stays the table's; any
   // other value that is a number becomes its text's number converted, cut
   // to centimetres as the grid's computed column shows it (a text that is
-  // no number stays, for a save to name). The table counts as filled in `to`.
+  // no number stays, for a save to name).
   void ConvertTo(int to, double base);
   // The filled rows (distance not empty) as points, in row order. A cell
   // of a row filled from the table that still shows its text is the
-  // table's number (the value only while the elevation type is the one it
-  // was filled in); any other cell the number its text reads as.
+  // table's number; any other cell the number its text reads as.
   std::vector<EarthPoint> FilledPoints() const;
 };
 

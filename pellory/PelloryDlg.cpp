@@ -162,6 +162,9 @@ void CPelloryDlg::ShowGrid(CGridCtrl& grid, const PointGrid& points) {
 
 void CPelloryDlg::ReadGrid(CGridCtrl& grid, PointGrid& points) const {
   if (!grid.GetSafeHwnd()) return;
+  // The rows are in the elevation type the grid shows them in, the one
+  // ShowGrid gave it (a radio just clicked has not converted them yet).
+  points.mode = grid.m_nPointMode;
   const int input = points.mode != 0 ? 2 : 1;
   const int rows = std::max(grid.GetRowCount() - 1, 0);
   points.rows.assign(static_cast<size_t>(rows), PointGrid::Row{});
@@ -193,7 +196,6 @@ void CPelloryDlg::Pull() {
   m_input.rockTypeSelection = rock ? rock->GetCurSel() : -1;
   m_input.SetElevationText(m_input.elevationText);
   m_input.SetScaleText(m_input.scaleText);
-  m_input.leftGrid.mode = m_input.rightGrid.mode = m_input.elevationType;
   ReadGrid(m_leftGrid, m_input.leftGrid);
   ReadGrid(m_rightGrid, m_input.rightGrid);
 }
@@ -328,14 +330,8 @@ void CPelloryDlg::OnScaleChange() {
 }
 
 void CPelloryDlg::SetElevationType(int type) {
-  // The rows are read from the input column of the type the model still
-  // holds, not of the radio just clicked; the model converts them.
-  const int was = m_input.elevationType;
+  // The rows are read in the type the grids show; the model converts them.
   Pull();
-  m_input.elevationType = was;
-  m_input.leftGrid.mode = m_input.rightGrid.mode = was;
-  ReadGrid(m_leftGrid, m_input.leftGrid);
-  ReadGrid(m_rightGrid, m_input.rightGrid);
   m_input.SetElevationType(type);
   Push();
 }

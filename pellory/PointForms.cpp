@@ -30,3 +30,15 @@ void RecordToTableForm(earthline& record, int reference, int elevationType) {
   ToTableForm(record.right, std::clamp(record.rightCount, 0, kEarthPointsMax), record.elevation, reference,
               elevationType);
 }
+
+void RecordToUserTableForm(earthline& record, int elevationType) {
+  if (elevationType != kElevation || record.layer != 0) return;
+  for (int s = 0; s < 2; ++s) {
+    EarthPoint* points = s == 0 ? record.left : record.right;
+    int32_t& count = s == 0 ? record.leftCount : record.rightCount;
+    if (count <= 0 || count >= kEarthPointsMax || points[0].distance == 0.0) continue;
+    std::copy_backward(points, points + count, points + count + 1);
+    points[0] = {0.0, record.elevation};
+    ++count;
+  }
+}

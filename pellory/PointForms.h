@@ -32,3 +32,11 @@ void ToEnteredForm(EarthPoint* points, int n, double centreElevation, int refere
 // Both sides of a record (its counts bounded by kEarthPointsMax), with the
 // record's own centre elevation.
 void RecordToTableForm(earthline& record, int reference, int elevationType);
+
+// A record as the user table receives it: the writer puts a ground line's
+// centre point (0, 0), a height difference, in front of a side whose first
+// point lies off the centre; under 高程 each such side of a ground line
+// (layer 0) gets the centre point as the record's centre elevation instead,
+// in the form of the points after it. A side of kEarthPointsMax points
+// stays as it is (the writer leaves its pair out). Other records stay.
+void RecordToUserTableForm(earthline& record, int elevationType);

@@ -22,11 +22,24 @@ bool IsWholeNumber(const CString& text) {
   return *end == '\0' && errno != ERANGE && value >= -2147483647L && value <= 2147483647L;
 }
 
-// What is wrong with the first point of a side that has a fault: a value
-// that is no finite number ("第3点的距中桩距离不是有限的数"), or one outside
-// the bounds of a line's values ("第3点“距中桩距离”的值20000不是线路可有的距离(…)"):
-// a distance across the line, a height difference (an elevation where
-// `elevations`). Empty when every point fits.
+// The side a record stands for, by the points it holds: its row in the
+// table, and the side a user finds it on when the station is queried.
+const char* SideOfRecord(const earthline& r) {
+  const bool left = r.leftCount > 0, right = r.rightCount > 0;
+  if (left && right) return "两侧";
+  if (left) return "左侧";
+  if (right) return "右侧";
+  return "无地面点的一侧";
+}
+
+}  // namespace
+
+CString PointHeightFault(double height, bool elevations) {
+  const LineValue kind = elevations ? LineValue::Elevation : LineValue::Height;
+  if (WithinLineBounds(kind, height)) return CString();
+  return LineValueFault(elevations ? "高程" : "与中桩高程差", kind, height);
+}
+
 CString PointFault(const EarthPoint* points, int count, bool elevations) {
   CString text;
   for (int k = 0; k < count; ++k) {
@@ -41,25 +54,12 @@ CString PointFault(const EarthPoint* points, int count, bool elevations) {
     text.Format("第%d点", k + 1);
     if (!WithinLineBounds(LineValue::Offset, points[k].distance))
       return text + LineValueFault("距中桩距离", LineValue::Offset, points[k].distance);
-    const LineValue height = elevations ? LineValue::Elevation : LineValue::Height;
-    if (!WithinLineBounds(height, points[k].height))
-      return text + LineValueFault(elevations ? "高程" : "与中桩高程差", height, points[k].height);
+    const CString height = PointHeightFault(points[k].height, elevations);
+    if (!height.IsEmpty()) return text + height;
     text.Empty();
   }
   return text;
 }
-
-// The side a record stands for, by the points it holds: its row in the
-// table, and the side a user finds it on when the station is queried.
-const char* SideOfRecord(const earthline& r) {
-  const bool left = r.leftCount > 0, right = r.rightCount > 0;
-  if (left && right) return "两侧";
-  if (left) return "左侧";
-  if (right) return "右侧";
-  return "无地面点的一侧";
-}
-
-}  // namespace
 
 bool IsKnownRockType(int rockType) { return rockType >= kRockTypeFirst && rockType <= kRockTypeLast; }
 

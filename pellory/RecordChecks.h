@@ -25,6 +25,18 @@ inline constexpr int kLayersMax = 20;
 bool IsKnownRockType(int rockType);
 bool IsStoredLayer(int layer);
 
+// What is wrong with a point's height as a line's value, for a message that
+// names its place in front: a height difference ("“与中桩高程差”的值…"), an
+// elevation where `elevations` ("“高程”的值…"). Empty when it fits.
+CString PointHeightFault(double height, bool elevations);
+
+// What is wrong with the first point of a side that has a fault: a value
+// that is no finite number ("第3点的距中桩距离不是有限的数"), or one outside
+// the bounds of a line's values ("第3点“距中桩距离”的值20000不是线路可有的距离(…)"):
+// a distance across the line, a height (PointHeightFault). Empty when every
+// point fits.
+CString PointFault(const EarthPoint* points, int count, bool elevations);
+
 // What is wrong with a record's values, as a text that names the station,
 // the layer, the side and the field, for the user to query that station and
 // layer and save it mended: a head value with the side the record holds

@@ -124,35 +124,38 @@ namespace {
 
 // The points of a record's side as a row holds them.
 struct RowSide {
-  earthline* record;
+  const earthline* record;
   bool left;
   int Count() const { return std::clamp(left ? record->leftCount : record->rightCount, 0, kEarthPointsMax); }
-  EarthPoint* Points() const { return left ? record->left : record->right; }
+  const EarthPoint* Points() const { return left ? record->left : record->right; }
   bool StartsAtCentre() const { return Count() > 0 && Points()[0].distance == 0.0; }
   // The first point may be a centre point the writer put in front: it lies
   // on the centre line, and the point after it (if any) does not.
   bool MayHaveCentrePoint() const { return StartsAtCentre() && (Count() == 1 || Points()[1].distance != 0.0); }
   bool CentreOnly() const { return Count() == 1 && StartsAtCentre(); }
   double FirstHeight() const { return Points()[0].height; }
-  void DropFirst() {
-    const int n = Count();
-    std::copy(Points() + 1, Points() + n, Points());
-    Points()[n - 1] = EarthPoint{};
-    (left ? record->leftCount : record->rightCount) = n - 1;
-  }
 };
+
+// Takes the first point off a record's side.
+void DropFirst(earthline& record, bool left) {
+  const int n = RowSide{&record, left}.Count();
+  EarthPoint* points = left ? record.left : record.right;
+  std::copy(points + 1, points + n, points);
+  points[n - 1] = EarthPoint{};
+  (left ? record.leftCount : record.rightCount) = n - 1;
+}
 
 // A reading of a pair's rows: which sides start with the writer's centre point.
 struct Reading {
   bool dropLeft = false, dropRight = false;
+  bool operator==(const Reading&) const = default;
 };
 
 // The pair as the user entered it under a reading: the chosen sides' first
 // points taken off.
 void ApplyReading(earthline& left, earthline& right, const Reading& reading) {
-  RowSide l{&left, true}, r{&right, false};
-  if (reading.dropLeft) l.DropFirst();
-  if (reading.dropRight) r.DropFirst();
+  if (reading.dropLeft) DropFirst(left, true);
+  if (reading.dropRight) DropFirst(right, false);
 }
 
 // Whether a side's first point is one the writer (or, under 高程, the
@@ -170,7 +173,7 @@ bool GroundLineCentrePoint(const RowSide& side) {
 // centre height v of what remains), and the sides are not both left empty.
 bool UserRowsAllow(const earthline& left, const earthline& right, const Reading& reading) {
   earthline l = left, r = right;
-  RowSide ls{&l, true}, rs{&r, false};
+  const RowSide ls{&l, true}, rs{&r, false};
   if (reading.dropLeft && !ls.MayHaveCentrePoint()) return false;
   if (reading.dropRight && !rs.MayHaveCentrePoint()) return false;
   if (left.layer == 0 && ((reading.dropLeft && !GroundLineCentrePoint(ls)) ||
@@ -224,7 +227,7 @@ unsigned AgreeingForms(const earthline& left, const earthline& right, const Read
 // first point may be the writer's; the empty sides (a centre point alone)
 // only; none; the left side only; the right side only.
 constexpr size_t kReadings = 5;
-std::array<Reading, kReadings> ReadingsOf(earthline& left, earthline& right) {
+std::array<Reading, kReadings> ReadingsOf(const earthline& left, const earthline& right) {
   const RowSide l{&left, true}, r{&right, false};
   if (left.layer == 0) {
     const bool dropLeft = GroundLineCentrePoint(l), dropRight = GroundLineCentrePoint(r);
@@ -239,7 +242,7 @@ std::array<Reading, kReadings> ReadingsOf(earthline& left, earthline& right) {
 
 void RemoveCentrePoints(earthline& left, earthline& right, const earthline* designLeft,
                         const earthline* designRight) {
-  RowSide l{&left, true}, r{&right, false};
+  const RowSide l{&left, true}, r{&right, false};
   // Rows the writer wrote start at the centre on both sides.
   if (!l.StartsAtCentre() || !r.StartsAtCentre()) return;
   const std::array<Reading, kReadings> readings = ReadingsOf(left, right);
@@ -250,6 +253,9 @@ void RemoveCentrePoints(earthline& left, earthline& right, const earthline* desi
     std::array<unsigned, kReadings> forms{};
     unsigned any = 0;
     for (size_t i = 0; i < readings.size(); ++i) {
+      // A reading equal to an earlier one agrees in the same forms, and the
+      // earlier one is taken first.
+      if (std::find(readings.begin(), readings.begin() + i, readings[i]) != readings.begin() + i) continue;
       if (UserRowsAllow(left, right, readings[i]))
         forms[i] = AgreeingForms(left, right, readings[i], *designLeft, *designRight);
       any |= forms[i];

@@ -158,9 +158,10 @@ class XLDataBase {
   // when they cannot be taken.
   bool TakeLineState(CString path, CString userTable, CString designTable, CString filter);
 
-  // Rewrites the rows of `condition` in the user table from `userRecords`
-  // and in the design table from `designRecords` (as WriteRockLayerTable
-  // writes each) in one transaction. First, inside it, the rows are compared
+  // Rewrites the rows of `condition` in the user table with `userRows` and
+  // in the design table with `designRows` (BuildRockLayerRows of their
+  // records, which left out the pairs in `userRefused` and `designRefused`;
+  // as WriteRockLayerTable writes each) in one transaction. First, inside it, the rows are compared
   // with what was loaded (`loaded`, when it holds these tables and this
   // condition; otherwise the tables must hold no row of the condition):
   // rows changed since give kChanged, rows never loaded kNotLoaded, with the
@@ -172,15 +173,19 @@ class XLDataBase {
   // holds the states of the rows written, and the messages of
   // WriteRockLayerTable follow.
   LineStore StoreLine(CString path, CString userTable, CString designTable, CString condition,
-                      const EarthLineList& userRecords, const EarthLineList& designRecords, CString& table);
+                      const std::vector<RockLayerRow>& userRows, const std::vector<RefusedPair>& userRefused,
+                      const std::vector<RockLayerRow>& designRows, const std::vector<RefusedPair>& designRefused,
+                      CString& table);
 
   // True when records 0 .. rockLayerCount − 1 hold only values the design
   // reads (RecordChecks.h) for `tableName`, and so do the centre points the
-  // writer computes for their rows; otherwise false, after one message
-  // naming the table and each record at fault (the first ten).
-  // `elevations`: the points' heights are elevations (a user table entered
-  // under 高程).
-  bool CheckRockLayerValues(const CString& tableName, bool elevations = false);
+  // writer computes for `rows`, the rows BuildRockLayerRows gives for them
+  // (under 高程, for them with the centre elevation in front,
+  // RecordToUserTableForm); otherwise false, after one message naming the
+  // table and each record at fault (the first ten). `elevations`: the
+  // points' heights are elevations (a user table entered under 高程).
+  bool CheckRockLayerValues(const CString& tableName, const std::vector<RockLayerRow>& rows,
+                            bool elevations = false);
 
   // Appends the table names of the open connection to tableNames (never
   // clears it); 1 when the connection was open.

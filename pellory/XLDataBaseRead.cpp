@@ -9,7 +9,6 @@
 #include "XLDataBase.h"
 #include "arx/edoutput.h"
 #include "geometry/BAS_DRAW_FUN.h"
-#include "mfc/app.h"
 #include "project/GbkText.h"
 
 namespace {
@@ -118,8 +117,8 @@ int XLDataBase::LoadLine(CString path, CString userTable, CString designTable, C
   if (whole) {
     loaded = line;
   } else {
-    AfxMessageBox(UnreadLineText(userTable, designTable) +
-                  "，不能保存!\n请在其他程序用完数据库后重新载入本线路(选择数据库)。");
+    Tell(UnreadLineText(userTable, designTable) +
+         "，不能保存!\n请在其他程序用完数据库后重新载入本线路(选择数据库)。");
   }
   return result;
 }

@@ -8,7 +8,6 @@
 #include "RockLayerRows.h"
 #include "XLDataBase.h"
 #include "ado/TableState.h"
-#include "project/LineBounds.h"
 
 namespace {
 
@@ -46,14 +45,13 @@ CString KeptText(const CString& first, const CString& second = CString()) {
 // none a line has: "DK1+000.00 层1: 由两侧第1点算得的中桩点“与中桩高程差”的值…".
 CString CentrePointFault(const RockLayerRow& row, bool elevations) {
   if (row.points.empty()) return CString();
-  const LineValue kind = elevations ? LineValue::Elevation : LineValue::Height;
-  const double height = row.points.front().height;
-  if (WithinLineBounds(kind, height)) return CString();
+  const CString fault = PointHeightFault(row.points.front().height, elevations);
+  if (fault.IsEmpty()) return fault;
   const earthline& record = *row.record;
   CString text;
   text.Format("%s 层%d: 由两侧第1点算得的中桩点", StationText(record.prefix, record.chainage).GetString(),
               record.layer);
-  return text + LineValueFault(elevations ? "高程" : "与中桩高程差", kind, height);
+  return text + fault;
 }
 
 }  // namespace
@@ -64,13 +62,12 @@ int XLDataBase::WriteRockLayerTable(CString path, CString tableName, CString con
     Tell("写" + tableName + "失败: 不是岩层线表!");
     return 0;
   }
-  if (!CheckRockLayerValues(tableName)) return 0;
-  if (!Connect(path)) return 0;
-  ListTablesOfDatabase();
-
   std::vector<RefusedPair> refused;
   const int count = std::clamp(rockLayerCount, 0, static_cast<int>(rockLayers.GetSize()));
   const std::vector<RockLayerRow> rows = BuildRockLayerRows(rockLayers.GetData(), count, refused);
+  if (!CheckRockLayerValues(tableName, rows)) return 0;
+  if (!Connect(path)) return 0;
+  ListTablesOfDatabase();
 
   const CString kept = KeptText(tableName);
   if (connection.BeginTrans() < 0) return FailWrite(tableName, "无法开始数据库事务", kept);
@@ -81,8 +78,9 @@ int XLDataBase::WriteRockLayerTable(CString path, CString tableName, CString con
 }
 
 LineStore XLDataBase::StoreLine(CString path, CString userTable, CString designTable, CString condition,
-                                const EarthLineList& userRecords, const EarthLineList& designRecords,
-                                CString& table) {
+                                const std::vector<RockLayerRow>& userRows, const std::vector<RefusedPair>& userRefused,
+                                const std::vector<RockLayerRow>& designRows,
+                                const std::vector<RefusedPair>& designRefused, CString& table) {
   table.Empty();
   for (const CString* name : {&userTable, &designTable}) {
     if (!ClassifyGroundTable(name->GetString()).IsRockLayer()) {
@@ -98,12 +96,6 @@ LineStore XLDataBase::StoreLine(CString path, CString userTable, CString designT
   }
   if (!Connect(path)) return LineStore::kFailed;
   ListTablesOfDatabase();
-
-  std::vector<RefusedPair> userRefused, designRefused;
-  const std::vector<RockLayerRow> userRows =
-      BuildRockLayerRows(userRecords.GetData(), static_cast<int>(userRecords.GetSize()), userRefused);
-  const std::vector<RockLayerRow> designRows =
-      BuildRockLayerRows(designRecords.GetData(), static_cast<int>(designRecords.GetSize()), designRefused);
 
   const CString kept = KeptText(userTable, designTable);
   if (connection.BeginTrans() < 0) {
@@ -240,7 +232,8 @@ void XLDataBase::PutRow(const GroundTable& table, const RockLayerRow& row) {
   }
 }
 
-bool XLDataBase::CheckRockLayerValues(const CString& tableName, bool elevations) {
+bool XLDataBase::CheckRockLayerValues(const CString& tableName, const std::vector<RockLayerRow>& rows,
+                                      bool elevations) {
   const GroundTable table = ClassifyGroundTable(tableName.GetString());
   const int count = std::clamp(rockLayerCount, 0, static_cast<int>(rockLayers.GetSize()));
   CString listed;
@@ -253,9 +246,8 @@ bool XLDataBase::CheckRockLayerValues(const CString& tableName, bool elevations)
   // The records' own values fit: the rows may still hold a centre point
   // whose height, computed from the first points of the two sides, does not.
   if (faults == 0) {
-    std::vector<RefusedPair> refused;
     CString last;
-    for (const RockLayerRow& row : BuildRockLayerRows(rockLayers.GetData(), count, refused)) {
+    for (const RockLayerRow& row : rows) {
       const CString fault = CentrePointFault(row, elevations);
       if (fault.IsEmpty() || fault == last) continue;  // the pair's other row has the same point
       last = fault;

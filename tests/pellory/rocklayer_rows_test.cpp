@@ -336,23 +336,15 @@ TEST(RockLayerRows, TheStoresCentrePointsComeOffWhenReadAndTheUsersStay) {
 namespace {
 
 // The rows a store writes for a pair in one form: the user table's (the
-// records as entered, a ground line of elevations with the centre elevation
-// in front of each side, as the palette gives it) and the design table's
-// (the records converted).
+// records as the palette gives them, RecordToUserTableForm) and the design
+// table's (the records converted).
 void StorePair(const std::vector<earthline>& records, int reference, int elevationType,
                std::vector<RockLayerRow>& user, std::vector<RockLayerRow>& design,
                std::vector<earthline>& storage) {
   storage = records;
   storage.insert(storage.end(), records.begin(), records.end());
   for (size_t i = 0; i < records.size(); ++i) {
-    earthline& entered = storage[i];
-    if (entered.layer == 0 && elevationType == kElevation) {
-      for (bool left : {true, false}) {
-        Points p = pellorytest::SideOf(entered, left);
-        if (!p.empty() && p[0].first != 0.0) p.insert(p.begin(), {0.0, entered.elevation});
-        pellorytest::SetSide(entered, left, p);
-      }
-    }
+    RecordToUserTableForm(storage[i], elevationType);
     RecordToTableForm(storage[records.size() + i], reference, elevationType);
   }
   std::vector<RefusedPair> refused;

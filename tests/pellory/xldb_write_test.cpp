@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "GroundTables.h"
+#include "RockLayerRows.h"
 #include "fixtures/section_schemes.h"
 #include "tables_support.h"
 
@@ -328,7 +329,9 @@ TEST_F(WriteTest, AUserTableOfElevationsHoldsElevationsALineHas) {
     xl.rockLayers[0] = records[0];
     xl.rockLayers[1] = records[1];
     xl.rockLayerCount = 2;
-    EXPECT_EQ(xl.CheckRockLayerValues("用户横断面岩层线表", c.elevations), std::string(c.message).empty());
+    std::vector<RefusedPair> refused;
+    const std::vector<RockLayerRow> rows = BuildRockLayerRows(xl.rockLayers.GetData(), 2, refused);
+    EXPECT_EQ(xl.CheckRockLayerValues("用户横断面岩层线表", rows, c.elevations), std::string(c.message).empty());
     EXPECT_EQ(transcript.contains(c.message), true) << transcript.text();
   }
 }
