@@ -1,14 +1,8 @@
 // The drawing options of cadhost, on the working drawing of the platform.
 #include "drawing_options.h"
 
-#include <cerrno>
-#include <cstring>
-
 #include "arx/dbdatabase.h"
 #include "arx/dxffile.h"
-#include "crt/ascii.h"
-#include "crt/textfile.h"
-#include "win/transcript.h"
 
 bool openDrawing(const std::string& path, std::string& error) {
   auto* db = new AcDbDatabase(false);
@@ -36,7 +30,7 @@ bool drawingToSave(const std::string& path, DrawingFile& file, std::string& erro
   AcDbDatabase* db = drawingFor("cannot save " + path, error);
   if (!db) return false;
   // As the drawing's saveAs names it.
-  file.path = platform::endsWithNoCase(path, ".dwg") ? path.substr(0, path.size() - 4) + ".dxf" : path;
+  file.path = platform::dxfNameOf(path);
   file.content = platform::writeDxfToString(*db);
   file.svg = false;
   return true;
@@ -54,15 +48,8 @@ bool svgToExport(const std::string& path, double scale, DrawingFile& file, std::
 }
 
 bool writeDrawingFile(const DrawingFile& file, std::string& error) {
-  if (platform::replaceFile(file.path.c_str(), file.content, true)) return true;
-  const std::string reason = std::strerror(errno);
-  const std::string access = acadErrorStatusText(Acad::eFileAccessErr);
-  if (file.svg) {
-    platform::transcriptLine("Cannot write " + file.path + ": " + reason);
-    error = "cannot write " + file.path + " (" + access + ")";
-  } else {
-    platform::transcriptLine("Cannot write drawing file " + file.path + ": " + reason);
-    error = "cannot save drawing " + file.path + " (" + access + ")";
-  }
+  Acad::ErrorStatus es = platform::writeMadeFile(file.path, file.content, file.svg);
+  if (es == Acad::eOk) return true;
+  error = (file.svg ? "cannot write " : "cannot save drawing ") + file.path + " (" + acadErrorStatusText(es) + ")";
   return false;
 }

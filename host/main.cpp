@@ -150,19 +150,18 @@ int run(const HostOptions& options) {
   // The drawing is saved after a script that ran to its end (QUIT included).
   // Its files are made now, while the modules are loaded, and written after
   // the unload, unless a question of the unload was refused.
-  std::vector<DrawingFile> files(2);  // the drawing and the SVG; a path left empty: not asked for
-  if (status == 0 && !options.saveDrawing.empty() && !drawingToSave(options.saveDrawing, files[0], error))
+  DrawingFile drawing, svg;
+  if (status == 0 && !options.saveDrawing.empty() && !drawingToSave(options.saveDrawing, drawing, error))
     status = failWith(error);
-  if (status == 0 && !options.exportSvg.empty() && !svgToExport(options.exportSvg, options.svgScale, files[1], error))
+  if (status == 0 && !options.exportSvg.empty() && !svgToExport(options.exportSvg, options.svgScale, svg, error))
     status = failWith(error);
 
   platform::setCommandTimer({});
   // A script's questions here take their defaults (no terminal is set).
   platform::unloadAllModules();
-  if (status == 0 && platform::refusedQuestions() > 0) status = failWith(refusedMessage);
-  for (const DrawingFile& file : files) {
-    if (status == 0 && !file.path.empty() && !writeDrawingFile(file, error)) status = failWith(error);
-  }
+  if (status == 0 && platform::anyQuestionRefused()) status = failWith(refusedMessage);
+  if (status == 0 && !options.saveDrawing.empty() && !writeDrawingFile(drawing, error)) status = failWith(error);
+  if (status == 0 && !options.exportSvg.empty() && !writeDrawingFile(svg, error)) status = failWith(error);
   platform::setTerminal({}, false);
   // The host's own windows go last.
   platform::resetWindowing();

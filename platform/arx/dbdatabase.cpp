@@ -13,7 +13,6 @@
 #include "arx/dxffile.h"
 #include "arx/gidrawing.h"
 #include "arx/rxdynlink.h"
-#include "crt/ascii.h"
 #include "crt/paths.h"
 #include "win/transcript.h"
 
@@ -429,9 +428,8 @@ Acad::ErrorStatus readInto(AcDbDatabase& db, const char* fileName, bool dwgFallb
   if (!fileName || !*fileName) return Acad::eInvalidInput;
   std::string given = fileName;
   std::string path = platform::resolvePath(given);
-  if (!fileExists(path) && dwgFallback && platform::endsWithNoCase(given, ".dwg")) {
-    std::string alt = given.substr(0, given.size() - 4) + ".dxf";
-    std::string altPath = platform::resolvePath(alt);
+  if (!fileExists(path) && dwgFallback) {
+    std::string altPath = platform::resolvePath(platform::dxfNameOf(given));
     if (fileExists(altPath)) path = altPath;
   }
   if (!fileExists(path)) {
@@ -460,8 +458,7 @@ Acad::ErrorStatus AcDbDatabase::dxfIn(const char* fileName, const char*) { retur
 
 Acad::ErrorStatus AcDbDatabase::saveAs(const char* fileName) {
   if (!fileName || !*fileName) return Acad::eInvalidInput;
-  std::string name = fileName;
-  if (platform::endsWithNoCase(name, ".dwg")) name = name.substr(0, name.size() - 4) + ".dxf";
+  std::string name = platform::dxfNameOf(fileName);
   Acad::ErrorStatus es = platform::writeDxf(*this, name);
   if (es == Acad::eOk) m_filename = name;
   return es;

@@ -49,6 +49,14 @@ struct DxfWriteOptions {
 PLATFORM_API Acad::ErrorStatus writeDxf(AcDbDatabase& db, const std::string& path,
                                         const DxfWriteOptions& options = {});
 PLATFORM_API std::string writeDxfToString(AcDbDatabase& db, const DxfWriteOptions& options = {});
+// Writes a drawing made by writeDxfToString, or an SVG made by
+// svgOfModelSpace (`svg`), to `path` (through the path resolver): it takes the
+// place of the file of that name only once it is written whole. When it
+// cannot be written the transcript says why and eFileAccessErr is returned.
+PLATFORM_API Acad::ErrorStatus writeMadeFile(const std::string& path, std::string_view text, bool svg);
+// The name a drawing is saved as, and read from when the name itself is
+// missing: a name ending in ".dwg" (any case) as the ".dxf" of that name.
+PLATFORM_API std::string dxfNameOf(const std::string& name);
 // Reads a DXF file into an empty database; `error` names what went wrong.
 PLATFORM_API Acad::ErrorStatus readDxf(AcDbDatabase& db, const std::string& path, std::string& error);
 PLATFORM_API Acad::ErrorStatus readDxfFromString(AcDbDatabase& db, std::string_view data, std::string& error);

@@ -16,6 +16,7 @@
 #include "arx/dbstub.h"
 #include "arx/dxffile.h"
 #include "arx/gidrawing.h"
+#include "crt/ascii.h"
 #include "crt/numtext.h"
 #include "crt/textfile.h"
 #include "win/transcript.h"
@@ -1002,16 +1003,19 @@ std::string writeDxfToString(AcDbDatabase& db, const DxfWriteOptions& options) {
 }
 
 Acad::ErrorStatus writeDxf(AcDbDatabase& db, const std::string& path, const DxfWriteOptions& options) {
-  reviveProxies();
-  std::string head, body;
-  Writer(db, options).run(head, body);
-  // The drawing takes the file's place only once it is written whole.
-  head.append(body);
-  if (!replaceFile(path.c_str(), head, true)) {
-    transcriptLine("Cannot write drawing file " + path + ": " + std::strerror(errno));
+  return writeMadeFile(path, writeDxfToString(db, options), false);
+}
+
+Acad::ErrorStatus writeMadeFile(const std::string& path, std::string_view text, bool svg) {
+  if (!replaceFile(path.c_str(), text, true)) {
+    transcriptLine((svg ? "Cannot write " : "Cannot write drawing file ") + path + ": " + std::strerror(errno));
     return Acad::eFileAccessErr;
   }
   return Acad::eOk;
+}
+
+std::string dxfNameOf(const std::string& name) {
+  return endsWithNoCase(name, ".dwg") ? name.substr(0, name.size() - 4) + ".dxf" : name;
 }
 
 }  // namespace platform

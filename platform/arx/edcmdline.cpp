@@ -227,10 +227,10 @@ void runForm(const ScriptToken& t) {
   callLisp(t.items[0].text, t.items, t.text, t.where);
 }
 
-void runWindowAction(const ScriptToken& t) {
-  // A line typed at the terminal stands after "Command: " already; one of a
-  // script file is shown as it runs.
-  if (t.where.rfind("terminal:", 0) != 0) transcriptLine("> " + t.text);
+void runWindowAction(const ScriptToken& t, bool shown) {
+  // A line typed at the terminal stands after "Command: " already (`shown`);
+  // one of a script file is shown as it runs.
+  if (!shown) transcriptLine("> " + t.text);
   std::string error;
   if (!runWindowLine(t.text, error)) fail(t.where + ": " + error);
 }
@@ -307,7 +307,7 @@ bool step(int boundary) {
         fail(t.where + ": a window action cannot run inside a command: > " + t.text);
         return false;
       }
-      runWindowAction(t);
+      runWindowAction(t, typed);
       break;
   }
   if (topLevel) {
@@ -426,8 +426,7 @@ int readPromptToken(const char* prompt, std::string& token) {
         }
         std::string what = trimmed(shown);
         // At a terminal the person left with the prompt open.
-        if (terminalInputEnded()) noteQuestionRefused();
-        const std::string lacking = terminalInputEnded() ? "the input ended at " : "no answer left for ";
+        const std::string lacking = refuseIfInputEnded() ? "the input ended at " : "no answer left for ";
         std::string message = what.empty() ? lacking + "a prompt" : lacking + "the prompt \"" + what + "\"";
         if (!st.commands.empty()) message += " of command " + st.commands.back();
         fail(message);

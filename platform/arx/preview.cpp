@@ -262,11 +262,7 @@ bool drawDrawingPreview(HDC dc, const RECT& rect, const std::string& path) {
   std::error_code ec;
   std::string file = resolvePath(path);
   bool present = std::filesystem::is_regular_file(file, ec);
-  if (!present && file.size() > 4) {
-    std::string ext = file.substr(file.size() - 4);
-    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (ext == ".dwg") present = std::filesystem::is_regular_file(resolvePath(path.substr(0, path.size() - 4) + ".dxf"), ec);
-  }
+  if (!present) present = std::filesystem::is_regular_file(resolvePath(dxfNameOf(path)), ec);
   if (!present) return false;
   AcDbDatabase db(false, true);
   if (db.readDwgFile(path.c_str()) != Acad::eOk) return false;

@@ -96,8 +96,7 @@ int showMessageBox(const char* text, const char* caption, UINT type) {
   std::optional<std::string> answer = takeAnswer("msg", fits, takerName(text, caption));
   if (!answer && hasTerminal() && !terminalInputEnded()) answer = askTerminal(text, caption, buttons, def);
   // The person left with the box open: nothing they did not choose is done.
-  const bool refused = !answer && terminalInputEnded();
-  if (refused) noteQuestionRefused();
+  const bool refused = !answer && refuseIfInputEnded();
   int result = answer ? buttonIdFromName(*answer) : refused ? refusingButton(buttons) : buttons[def];
 
   std::string line = "[";

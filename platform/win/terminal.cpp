@@ -12,7 +12,7 @@ struct Terminal {
   bool echoes = false;
   bool ended = false;  // the input has ended: nothing more is read
   int lines = 0;
-  int refused = 0;  // questions refused since the input ended
+  bool refused = false;  // a question was refused since the terminal was set
 };
 
 Terminal& terminal() {
@@ -39,7 +39,7 @@ void setTerminal(TerminalReader read, bool echoes) {
   terminal().echoes = echoes;
   terminal().ended = false;
   terminal().lines = 0;
-  terminal().refused = 0;
+  terminal().refused = false;
 }
 
 int terminalLineNumber() { return terminal().lines; }
@@ -48,9 +48,13 @@ bool hasTerminal() { return static_cast<bool>(terminal().read); }
 
 bool terminalInputEnded() { return hasTerminal() && terminal().ended; }
 
-void noteQuestionRefused() { ++terminal().refused; }
+bool refuseIfInputEnded() {
+  if (!terminalInputEnded()) return false;
+  terminal().refused = true;
+  return true;
+}
 
-int refusedQuestions() { return terminal().refused; }
+bool anyQuestionRefused() { return terminal().refused; }
 
 bool readTerminalLine(std::string_view prompt, std::string& line) {
   line.clear();

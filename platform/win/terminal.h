@@ -27,11 +27,12 @@ PLATFORM_API bool readTerminalLine(std::string_view prompt, std::string& line);
 // to such a terminal is refused: a message box takes its Cancel (No where it
 // has none), a dialog is cancelled, a prompt gets no answer.
 PLATFORM_API bool terminalInputEnded();
-// Called by each question so refused; refusedQuestions() counts them since
-// the terminal was set, so that the session can say something was dropped
-// (also of the questions its modules ask as they unload).
-PLATFORM_API void noteQuestionRefused();
-PLATFORM_API int refusedQuestions();
+// terminalInputEnded(), asked by a question that is refused when it is true:
+// the refusal is noted, and anyQuestionRefused() says whether there was one
+// since the terminal was set, so that the session can say something was
+// dropped (also of the questions its modules ask as they unload).
+PLATFORM_API bool refuseIfInputEnded();
+PLATFORM_API bool anyQuestionRefused();
 // The number of the last line read from the terminal (commands, prompt
 // answers, words and buttons alike, from 1), so that a message can name it.
 PLATFORM_API int terminalLineNumber();

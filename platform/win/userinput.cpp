@@ -749,7 +749,7 @@ class ModalAnswers {
           if (askTerminal()) return true;
           // The input has ended with the dialog open: nothing the person
           // did not choose is done, so it is cancelled and the run fails.
-          noteQuestionRefused();
+          refuseIfInputEnded();
           return cancel(true, "is open at the end of the input");
         }
         if (!m_answered) {

@@ -13,20 +13,17 @@ namespace {
 
 using cadhostrun::Outcome;
 
-class Terminal : public cadhostrun::CadhostTest {
- public:
-  Outcome Run(const std::vector<std::string>& args, int seconds, const std::string& input) {
-    return run(args, seconds, input);
-  }
-  const std::filesystem::path& Folder() const { return m_dir; }
+using Rows = std::vector<std::vector<std::string>>;
 
+class Terminal : public cadhostrun::CadhostTest {
  protected:
   Outcome type(const std::string& input) {
     return run({"--install", testModules, "--load", "tm_dialogs", "--interactive"}, 60, input);
   }
+  void ExpectTheUnloadQuestionIsThePersons(const std::string& module, const std::vector<std::string>& edit,
+                                           const std::string& question, const std::string& query,
+                                           const std::function<Rows(Rows)>& stored);
 };
-
-using Rows = std::vector<std::vector<std::string>>;
 
 using cadhostrun::count;
 using cadhostrun::inOrder;
@@ -42,6 +39,9 @@ TEST_F(Terminal, CommandsAndPromptAnswersAreReadLineByLine) {
   EXPECT_EQ(r.out.find("Command: DLG_NAME"), r.out.rfind("Command: DLG_NAME")) << r.out;
   // So does a window line: the line typed, not a copy of it below.
   Outcome w = type("> 9999 close\n");
+  EXPECT_EQ(count(w.out, "> 9999 close"), 1u) << w.out;
+  // A window line of a script run from the terminal is shown as it runs.
+  w = type("SCRIPT " + file("window.scr", "> 9999 close\n") + "\n");
   EXPECT_EQ(count(w.out, "> 9999 close"), 1u) << w.out;
 }
 
@@ -245,10 +245,11 @@ TEST_F(Terminal, TheEndOfTheInputAtAnEditorsCloseQuestionSavesNothing) {
 // A question a module asks as it unloads, over the sample project: `edit`
 // (typed lines, or --run lines for a script) leaves a change, and each way
 // of ending the session answers the question or not. `query` reads what the
-// change stores; `stored` is what it reads once the change is stored.
-void ExpectTheUnloadQuestionIsThePersons(Terminal& t, const std::string& module, const std::vector<std::string>& edit,
-                                         const std::string& question, const std::string& query,
-                                         const std::function<Rows(Rows)>& stored) {
+// change stores; `stored` is what it reads once the change is stored. The
+// files of --save and --export-svg are written when the session ends with 0.
+void Terminal::ExpectTheUnloadQuestionIsThePersons(const std::string& module, const std::vector<std::string>& edit,
+                                                   const std::string& question, const std::string& query,
+                                                   const std::function<Rows(Rows)>& stored) {
   std::string typedEdit;
   for (const std::string& line : edit) typedEdit += line + "\n";
   struct Row {
@@ -277,20 +278,24 @@ void ExpectTheUnloadQuestionIsThePersons(Terminal& t, const std::string& module,
     ASSERT_TRUE(sample.error.empty()) << sample.error;
     Rows expected = fixtures::QueryRows(sample.Database(), query);
     if (row.stored) expected = stored(expected);
-    const std::filesystem::path saved = t.Folder() / "saved.dxf";
+    const std::filesystem::path saved = m_dir / "saved.dxf";
+    const std::filesystem::path svg = m_dir / "saved.svg";
     std::filesystem::remove(saved);
-    std::vector<std::string> args{"--install", sample.install.string(), "--load", module, "--save", saved.string()};
+    std::filesystem::remove(svg);
+    std::vector<std::string> args{"--install", sample.install.string(), "--load", module, "--save", saved.string(),
+                                  "--export-svg", svg.string()};
     if (row.script) {
       for (const std::string& line : edit) args.insert(args.end(), {"--run", line});
     } else {
       args.push_back("--interactive");
     }
-    Outcome r = t.Run(args, 120, row.script ? std::string() : typedEdit + row.typed);
+    Outcome r = run(args, 120, row.script ? std::string() : typedEdit + row.typed);
     EXPECT_EQ(r.status, row.status) << r.out << r.err;
     EXPECT_TRUE(inOrder(r.out, row.shown)) << r.out;
     EXPECT_EQ(count(r.out, question + " ["), 1u) << r.out;
     EXPECT_EQ(fixtures::QueryRows(sample.Database(), query), expected);
     EXPECT_EQ(std::filesystem::exists(saved), row.status == 0) << r.err;
+    EXPECT_EQ(std::filesystem::exists(svg), row.status == 0) << r.err;
     if (row.status != 0) {
       EXPECT_NE(r.err.find("cadhost: the input ended while a question was open: it was cancelled, and nothing is saved\n"),
                 std::string::npos)
@@ -303,11 +308,12 @@ void ExpectTheUnloadQuestionIsThePersons(Terminal& t, const std::string& module,
 // in a terminal session (the terminal was taken away before the unload), so
 // an edit nobody confirmed was stored. It is the person's question: asked at
 // the terminal after QUIT, refused (否) once the input has ended, which ends
-// the session with status 1 and no --save. A script still takes its default.
+// the session with status 1 and neither --save nor --export-svg written. A
+// script still takes its default.
 TEST_F(Terminal, TheCloseQuestionAtUnloadNeverTakesYesForThePerson) {
   // The navigator's editor of 车站 opened and its first station renamed.
   ExpectTheUnloadQuestionIsThePersons(
-      *this, "tamsel", {"TREE", "> 2161 206:dbl=方案1/输入数据/插旗/基线/车站", "> 8001 8003[1,1]=改名站"},
+      "tamsel", {"TREE", "> 2161 206:dbl=方案1/输入数据/插旗/基线/车站", "> 8001 8003[1,1]=改名站"},
       "[cadhost] 车站已修改，是否保存？", "select 车站名称 from 车站 order by ID", [](Rows rows) {
         rows[0][0] = "改名站";
         return rows;
@@ -320,7 +326,7 @@ TEST_F(Terminal, TheCloseQuestionAtUnloadNeverTakesYesForThePerson) {
 // ended; a script takes its default (是) and the records are stored.
 TEST_F(Terminal, TheGroundLinePalettesQuestionAtUnloadIsThePersonsToo) {
   ExpectTheUnloadQuestionIsThePersons(
-      *this, "pellory", {"HDMDMX", "> 6 31=Ⅰ 44=DK1+000 45=100 43[1,0]=2 43[1,1]=0.5 51"},
+      "pellory", {"HDMDMX", "> 6 31=Ⅰ 44=DK1+000 45=100 43[1,0]=2 43[1,1]=0.5 51"},
       "[cadhost] 是否将数据写入数据库!", "select 中桩里程数, 左或右 from 用户横断面岩层线表 order by ID",
       [](Rows) { return Rows{{"1000", "左"}, {"1000", "右"}}; });
 }
