@@ -172,7 +172,7 @@ bool SchemeDatabase::ReadStandardTable(const char* tableName, OwnedRowArray<Row>
 
 void SchemeDatabase::ReadSlopeRow(SlopeGradesRow& row) {
   ReadKey(row.end, 3, true);
-  row.gradeCount = std::clamp(CellInteger(5, LineValue::GradeCount), 0, kMaxSlopeGrades);
+  row.gradeCount = CellInteger(5, LineValue::GradeCount);  // 0 .. kMaxSlopeGrades, or refused as 0
   for (int k = 0; k < row.gradeCount; ++k) {
     const long p = 6 + 4 * k;
     SlopeGrade& g = row.grades[k];

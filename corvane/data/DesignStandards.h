@@ -19,6 +19,7 @@
 
 #include "mfc/cstring.h"
 #include "project/ChainageText.h"
+#include "project/LineBounds.h"  // kMaxSlopeGrades: the grades a slope row holds
 
 // The 21 tables, in the order the designer requests them (清表土厚度 is
 // requested twice, once for each side; see kDesignStandardRequestOrder).
@@ -31,10 +32,6 @@ extern const char* const kDesignStandardRequestOrder[kDesignStandardRequestCount
 
 // Sides of a section: the 左 and 右 tables.
 enum StandardSide { kLeftSide = 0, kRightSide = 1 };
-
-// A slope row holds at most this many grades; a table with a larger count (or
-// a negative one) is refused.
-inline constexpr int kMaxSlopeGrades = 30;
 
 // A chainage key: the prefix column as text, the number column (0 for a text
 // that is no number) and the two as a three-decimal chainage text.

@@ -99,16 +99,6 @@ CString RowNumber(size_t index) {
   return text;
 }
 
-// A line of more stations than a design holds sections is refused before
-// any station is converted (a station off the line says so in a box of its
-// own): no design could read so many sections back. The refusal names the
-// fill/cut table the stations would make.
-bool WithinSectionLimit(const CString& table, long count) {
-  if (count <= CrossSectionDesigner::kMaxSections) return true;
-  AfxMessageBox(SectionLimitRefusal(table, count));
-  return false;
-}
-
 // Sources 0 and 1: the rows of the open record set of `runner`, read from
 // `table`. False when the table is refused (a station or ground elevation
 // missing, no finite number or no value a line has, or a station off the
@@ -121,6 +111,10 @@ bool RowsFromTable(CrossSectionDesigner& runner, const CrossSectionDesigner& lin
   const char* chainageColumn = measured ? "中桩里程数" : "加桩里程数";
   TableNumbers numbers(table);
   if (!numbers.RequireColumns(recordSet, {chainageColumn, "地面高程"})) return false;
+  // A line of more stations than a design holds sections is refused before
+  // any station is converted (a station off the line says so in a box of its
+  // own): no design could read so many sections back. The refusal names the
+  // fill/cut table the stations would make.
   const long count = recordSet.CountRecords();
   if (!WithinSectionLimit(job.fillCutTable, count)) return false;
   rows.clear();
@@ -286,7 +280,8 @@ int BuildFillCutRows(CrossSectionDesigner& runner, CrossSectionDesigner& line, c
                                              : runner.OpenSchemeTable(table, measured);
     // A detour for which nothing was entered yet is no failure; the
     // baseline's table must have its stations.
-    if (!opened) return job.detourNumber >= 0 && runner.lastTableWithoutRows ? kNoStationRows : 0;
+    if (!opened)
+      return job.detourNumber >= 0 && runner.lastTableWithoutRows ? CrossSectionDesigner::kDetourWithoutStations : 0;
     acedSetStatusBarProgressMeter(job.progressText.GetString(), 0, 100);
     const bool read = RowsFromTable(runner, line, job, table, rows);
     runner.CloseSchemeTable();
@@ -328,7 +323,7 @@ int CrossSectionDesigner::ComputeDetourFillCutTables(int interpolateGroundLines,
   job.roadbedType = 0;
   job.progressText.Format("计算%s绕行段填挖表", lineName.GetString());
   const int built = BuildFillCutRows(*this, *detourDesigner, job);
-  if (built == kNoStationRows) {
+  if (built == kDetourWithoutStations) {
     acutPrintf("\n%s绕行段%d在%s中没有桩号, 未计算其填挖表, 其填挖表和地面线表保持原有的记录", lineName.GetString(),
                detourNumber, (stationSource == kStationsMeasured ? job.measuredTable : job.fillCutTable).GetString());
     return kDetourWithoutStations;

@@ -14,8 +14,8 @@
 
 namespace {
 
-// Fills `record` from the current fill/cut row; the mileage comes through the
-// break table given.
+// Fills `record` from the current fill/cut row, the row `numbers` is on; the
+// mileage comes through the break table given.
 // The station and ground of a row are needed; the design values may be empty
 // (0), never text; each is a value a real line has (LineBounds.h).
 void FillFromRow(CAdoRecordSet& recordSet, TableNumbers& numbers, SectionRecord& record, int breakCount,
@@ -34,6 +34,7 @@ void FillFromRow(CAdoRecordSet& recordSet, TableNumbers& numbers, SectionRecord&
   record.rightLineOffset = numbers.OptionalLineByName(recordSet, "右线间距", LineValue::Offset);
   record.separationWidth = numbers.OptionalLineByName(recordSet, "路肩分离限宽", LineValue::Offset);
   record.sectionInfo = std::atoi(RowTextByName(recordSet, "断面信息").GetString());
+  record.tableRow = numbers.Row();
 }
 
 // Builds the sections of `target` from the rows of the open record set of
@@ -48,10 +49,7 @@ bool SectionsFromFillCutRows(CAdoRecordSet& recordSet, const CString& tableName,
   }
   TableNumbers numbers(tableName);
   if (!numbers.RequireColumns(recordSet, {"加桩里程数", "地面高程"})) return false;
-  if (rows > CrossSectionDesigner::kMaxSections) {
-    AfxMessageBox(SectionLimitRefusal(tableName, rows));
-    return false;
-  }
+  if (!WithinSectionLimit(tableName, rows)) return false;
   if (!target.AllocateSections(static_cast<int>(rows))) return false;
   target.InitSectionRecords();
   recordSet.MoveFirst();
@@ -59,7 +57,6 @@ bool SectionsFromFillCutRows(CAdoRecordSet& recordSet, const CString& tableName,
   while (filled < rows && !recordSet.IsEOF() && !numbers.Refused()) {
     numbers.SetRow(filled + 1);
     FillFromRow(recordSet, numbers, target.sections[static_cast<size_t>(filled)], breakCount, breaks);
-    target.sections[static_cast<size_t>(filled)].tableRow = filled + 1;
     ++filled;
     if (!recordSet.MoveNext()) break;
   }
@@ -73,11 +70,13 @@ bool SectionsFromFillCutRows(CAdoRecordSet& recordSet, const CString& tableName,
 
 }  // namespace
 
-CString SectionLimitRefusal(const CString& tableName, long rows) {
+bool WithinSectionLimit(const CString& tableName, long rows) {
+  if (rows <= CrossSectionDesigner::kMaxSections) return true;
   CString text;
   text.Format("%s有%ld行, 超过横断面数的上限%d行, 不能读入!", tableName.GetString(), rows,
               CrossSectionDesigner::kMaxSections);
-  return text;
+  AfxMessageBox(text);
+  return false;
 }
 
 namespace {
@@ -120,14 +119,13 @@ bool DoubleStructureBoundaries(CrossSectionDesigner& target, const CString& labe
       continue;
     }
     const bool bridge = code == kBridgeStart || code == kBridgeEnd;
-    if (target.SectionCount() >= CrossSectionDesigner::kMaxSections) {
+    if (!target.InsertSection(i + 1, target.sections[static_cast<size_t>(i)])) {
       CString text;
       text.Format("%s有%d行, 加上桥梁和隧道起终点重复的断面超过横断面数的上限%d个, 不能读入!", label.GetString(),
                   target.SectionCount() - doubled, CrossSectionDesigner::kMaxSections);
       AfxMessageBox(text);
       return false;
     }
-    target.InsertSection(i + 1, target.sections[static_cast<size_t>(i)]);
     ++doubled;
     const int inside = bridge ? kBridgeInside : kTunnelInside;
     target.sections[static_cast<size_t>(start ? i + 1 : i)].leftCode = inside;
@@ -213,7 +211,6 @@ int CrossSectionDesigner::ReadFillCutStations(CString tableName, int detourNumbe
     while (filled < rows && !recordSet.IsEOF() && !numbers.Refused()) {
       numbers.SetRow(filled + 1);
       FillFromRow(recordSet, numbers, stations[static_cast<size_t>(filled)], breakCount, breaks);
-      stations[static_cast<size_t>(filled)].tableRow = filled + 1;
       ++filled;
       if (!recordSet.MoveNext()) break;
     }

@@ -103,6 +103,6 @@ void FillLineSpacings(const CrossSectionDesigner& line, double ML, FillCutRow& r
 // computed value no line has, and more rows than a designer takes sections.
 // For a detour (job.detourNumber 0 or more) whose source table has no row of
 // it, or is not in the database (nothing entered for it yet), the result is
-// kNoStationRows instead, the store untouched; 1 when the rows were built.
-constexpr int kNoStationRows = 2;
+// CrossSectionDesigner::kDetourWithoutStations instead, the store untouched;
+// 1 when the rows were built.
 int BuildFillCutRows(CrossSectionDesigner& runner, CrossSectionDesigner& line, const FillCutJob& job);

@@ -79,9 +79,10 @@ struct SectionTableLayout {
   long PairColumn(int j) const { return CountColumn() + 1 + 2 * j; }
 };
 
-// "<table>有<rows>行, 超过横断面数的上限100000行, 不能读入!": the refusal of a
-// fill/cut table of more rows than a designer holds sections.
-CString SectionLimitRefusal(const CString& tableName, long rows);
+// Whether fill/cut table `tableName` of `rows` rows (read, or to be computed)
+// is within the sections a designer holds (kMaxSections); otherwise false
+// after the message box "<table>有<rows>行, 超过横断面数的上限100000行, 不能读入!".
+bool WithinSectionLimit(const CString& tableName, long rows);
 
 // Fields of the current row of a section table as text: a field that cannot
 // be read is empty (numbers go through TableNumbers).

@@ -150,23 +150,29 @@ double TableNumbers::Within(double value, double low, double high, const char* c
 
 double TableNumbers::Line(double value, LineValue kind, const CString& column) {
   if (WithinLineBounds(kind, value)) return value;
+  RefuseLineValue(value, kind, column);
+  return 0.0;
+}
+
+void TableNumbers::RefuseLineValue(double value, LineValue kind, const CString& column) {
   CString row;
   row.Format("%d", m_row);
   Refuse(LineValueRefusal(m_table, row, column, kind, value));
-  return 0.0;
 }
 
 // The column's name is looked up only for a message.
 double TableNumbers::NeededLineAt(CAdoRecordSet& recordSet, long index, LineValue kind) {
   const double value = NeededAt(recordSet, index);
   if (m_refused || WithinLineBounds(kind, value)) return m_refused ? 0.0 : value;
-  return Line(value, kind, ColumnName(recordSet, index));
+  RefuseLineValue(value, kind, ColumnName(recordSet, index));
+  return 0.0;
 }
 
 double TableNumbers::OptionalLineAt(CAdoRecordSet& recordSet, long index, LineValue kind) {
   const double value = OptionalAt(recordSet, index);
   if (m_refused || WithinLineBounds(kind, value)) return m_refused ? 0.0 : value;
-  return Line(value, kind, ColumnName(recordSet, index));
+  RefuseLineValue(value, kind, ColumnName(recordSet, index));
+  return 0.0;
 }
 
 double TableNumbers::NeededLineByName(CAdoRecordSet& recordSet, const char* name, LineValue kind) {
@@ -186,7 +192,7 @@ CString TableNumbers::ChainageTextByName(CAdoRecordSet& recordSet, const char* n
   double value = 0.0;
   if (ChainageTextValue(text.GetString(), value)) {
     if (WithinLineBounds(LineValue::Chainage, value)) return read;
-    Line(value, LineValue::Chainage, name);
+    RefuseLineValue(value, LineValue::Chainage, name);
     return CString();
   }
   if (text.IsEmpty()) {

@@ -78,6 +78,8 @@ class TableNumbers {
   void Refuse(const CString& text);
 
  private:
+  // Refuses the table for `value`, which is no value of its kind (Line).
+  void RefuseLineValue(double value, LineValue kind, const CString& column);
   double Checked(const CString& text, const CString& column, bool needed);
   double CheckedAt(CAdoRecordSet& recordSet, long index, bool needed);
   CString m_table;

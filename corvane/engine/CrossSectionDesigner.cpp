@@ -114,10 +114,7 @@ int CrossSectionDesigner::InsertSection(int index, const SectionRecord& record) 
     acutPrintf("\n插入横断面的位置%d超出范围(0---%d)", index, count);
     return 0;
   }
-  if (count >= kMaxSections) {
-    acutPrintf("\n横断面数已达上限%d，不能再插入横断面", kMaxSections);
-    return 0;
-  }
+  if (count >= kMaxSections) return 0;  // the caller says what found no room
   // Copy first: `record` may be one of the sections that move.
   SectionRecord copy = record;
   sections.insert(sections.begin() + index, std::move(copy));

@@ -149,7 +149,8 @@ class CrossSectionDesigner : public BAS_DRAW_FUN {
   int AllocateSections(int count);
   // Inserts a copy of `record` before section `index` (0 .. count); the
   // records from there on move up by one. Refused with a message when the
-  // index is outside or the designer already holds kMaxSections. 1 or 0.
+  // index is outside, without one when the designer already holds
+  // kMaxSections (the caller names what found no room). 1 or 0.
   int InsertSection(int index, const SectionRecord& record);
 
   // ---- Profile --------------------------------------------------------------
@@ -1054,26 +1055,25 @@ class CrossSectionDesigner : public BAS_DRAW_FUN {
   // message box names the fill/cut table, the row (or station) and the
   // column, and the result is false.
   bool SectionsOnTheirProfiles() const;
-  // Designs every section of this (baseline) designer, then writes
-  // HdmResultData and HdmDetailArea. 5100; 0 when a file cannot be opened
-  // (found before the design begins), a transition section finds no room or
-  // a designed value is none a line has (SectionsHoldLineValues: the files
-  // are then left as they were).
-  int DesignAllSections();
-  // Designs the separated stretch of every left and right detour and writes
-  // HdmRXDResultData and HdmRXDDetailArea. 1; 0 when a file cannot be opened
-  // or a designed value is none a line has (nothing written).
-  int DesignDetourSections();
-  // The two halves of each: the design alone, in chainage order with the
-  // transition sections let in (writes nothing; false, with a message box
-  // naming 填挖表 and the limit, when a transition section would take the
-  // sections beyond kMaxSections: the design stops there), ...
+  // The design of the run: designs every section of this (baseline)
+  // designer and, for a double line, the separated stretch of every left and
+  // right detour, checks that every designed value is one a line has, and
+  // only then writes ylex, HdmResultData, HdmDetailArea, 横断面数量表 and, for
+  // a double line, HdmRXDResultData and HdmRXDDetailArea. False when a file
+  // cannot be opened (found before the design begins: DesignResultFilesWritable),
+  // a transition section finds no room or a designed value is none a line has
+  // (SectionsHoldLineValues: the files are then left as they were), or a
+  // file cannot be written.
+  bool DesignLines(bool doubleLine);
+  // Its steps: the design alone, in chainage order with the transition
+  // sections let in (writes nothing; false, with a message box naming 填挖表
+  // and the limit, when a transition section would take the sections beyond
+  // kMaxSections: the design stops there), ...
   bool DesignBaselineSections();
   void DesignDetourStretches();
   // ... and the writing of the baseline's: HdmResultData, HdmDetailArea and
   // 横断面数量表 (false when a file cannot be written; the table is then not
-  // written either). The design run designs the baseline and every detour
-  // and checks them all before it writes any of their files.
+  // written either).
   bool WriteBaselineResults();
   // The six excavation-class areas of section `index`: the 挖方分类 shares
   // at its ML times its cut area. Returns the sum of the shares (fractions).

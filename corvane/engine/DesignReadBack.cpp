@@ -95,21 +95,15 @@ StationsTaken TakeStations(CrossSectionDesigner& d, const std::vector<SectionRec
   std::stable_sort(rows.begin(), rows.end(),
                    [](const SectionRecord* a, const SectionRecord* b) { return a->mileage < b->mileage; });
   StationsTaken taken;
-  CString summary;
-  summary.Format("%s有%%d个断面的行与设计时不同", table.GetString());
-  RepeatedMessages changed(summary.GetString());
   for (SectionRecord& r : d.sections) {
     const SectionRecord* row = RowAt(rows, r.mileage);
     CString disagreement;
     if (row != nullptr) disagreement = RowDisagreement(r, *row, groundFromRow);
     if (row == nullptr || !disagreement.IsEmpty()) {
       if (row == nullptr && taken.missing++ == 0) taken.firstMissing = r.label;
-      if (row != nullptr) {
-        ++taken.changed;
-        CString text;
-        text.Format("%s第%d行(%s)%s", table.GetString(), row->tableRow, row->label, disagreement.GetString());
-        changed.Add(text);
-      }
+      // The first few are named here; Report gives their count.
+      if (row != nullptr && taken.changed++ < RepeatedMessages::kShown)
+        acutPrintf("\n%s第%d行(%s)%s", table.GetString(), row->tableRow, row->label, disagreement.GetString());
       r.shoulderDesignElevation = r.groundElevation + r.centreFillHeight;
       continue;
     }

@@ -76,20 +76,8 @@ int CrossSectionDesigner::CmdAutoDesign(const AutoDesignOptions& options, int dr
   // A section off its line's profile would be designed at elevation 0.
   if (!SectionsOnTheirProfiles()) return 0;
 
-  // The baseline and every detour are designed, and their values found to
-  // be a line's, before anything is written: a design refused then leaves
-  // ylex, the result files and 横断面数量表 of the last design as they were,
-  // never the baseline's new files beside the detours' old ones.
   const bool doubleLine = lineKind == "双线";
-  acutPrintf("正在自动设计横断面.... ");
-  if (!DesignResultFilesWritable(doubleLine)) return 0;
-  if (!DesignBaselineSections()) return 0;
-  if (doubleLine) DesignDetourStretches();
-  if (!SectionsHoldLineValues(*this, "基线")) return 0;
-  if (doubleLine && !DetourSectionsHoldLineValues()) return 0;
-  if (!WriteLineKindFile() || !WriteBaselineResults()) return 0;
-  acutPrintf("OK!\n");
-  if (doubleLine && !WriteDetourResultPair(false)) return 0;
+  if (!DesignLines(doubleLine)) return 0;
   sectionsDesigned = 1;
 
   // The land files of the main line and, for a double line, of the detours.
@@ -227,16 +215,17 @@ bool CrossSectionDesigner::SectionsOnTheirProfiles() const {
 
 namespace {
 
-// Whether the result file `name` can be written, found without changing it:
-// it is opened for appending (a file this makes is removed again).
-// Otherwise the alert its writer would give.
-bool ResultFileWritable(const char* name, const char* alert) {
+// Whether the result file `name` can be written, found without changing it
+// or reading it: it is opened for appending in binary mode (a file this makes
+// is removed again). Otherwise the alert its writer would give: that of a
+// pair ("无法打开CRSFORM文件!") when `ofPair`, else "无法打开<name>文件!".
+bool ResultFileWritable(const char* name, bool ofPair) {
   const std::string path = platform::resolvePath(ResultFilePath(name).GetString());
   std::error_code error;
   const bool existed = std::filesystem::exists(path, error);
-  FILE* fp = OpenResultFile(name, "a");
+  FILE* fp = ofPair ? OpenResultFile(name, "ab") : OpenResultFileOrAlert(name, "ab");
   if (fp == nullptr) {
-    acedAlert(alert);
+    if (ofPair) acedAlert("无法打开CRSFORM文件!");
     return false;
   }
   std::fclose(fp);
@@ -244,9 +233,9 @@ bool ResultFileWritable(const char* name, const char* alert) {
   return true;
 }
 
-// The same for the two files of a pair, with the pair's alert.
+// The same for the two files of a pair.
 bool ResultFilesWritable(const char* first, const char* second) {
-  return ResultFileWritable(first, "无法打开CRSFORM文件!") && ResultFileWritable(second, "无法打开CRSFORM文件!");
+  return ResultFileWritable(first, true) && ResultFileWritable(second, true);
 }
 
 }  // namespace
@@ -256,11 +245,8 @@ bool CrossSectionDesigner::DesignResultFilesWritable(bool doubleLine) const {
   if (doubleLine && !ResultFilesWritable("HdmRXDResultData", "HdmRXDDetailArea")) return false;
   std::vector<const char*> others = {"ylex", "ZdkData", "PMZTT"};
   if (doubleLine) others.insert(others.end(), {"RXDZdkData", "RXDPMZTT"});
-  for (const char* name : others) {
-    CString alert;
-    alert.Format("无法打开%s文件!", name);
-    if (!ResultFileWritable(name, alert.GetString())) return false;
-  }
+  for (const char* name : others)
+    if (!ResultFileWritable(name, false)) return false;
   return true;
 }
 
@@ -271,14 +257,20 @@ bool CrossSectionDesigner::WriteLineKindFile() const {
   return CloseResultFile(fp, "ylex");
 }
 
-int CrossSectionDesigner::DesignAllSections() {
-  // A design that cannot be stored is not begun; the files are written once
-  // every section is designed and its values are known to be a line's, so a
-  // design gone wrong leaves the files of the last one as they were.
-  if (!ResultFilesWritable("HdmDetailArea", "HdmResultData")) return 0;
-  if (!DesignBaselineSections()) return 0;
-  if (!SectionsHoldLineValues(*this, "基线")) return 0;
-  return WriteBaselineResults() ? 5100 : 0;
+bool CrossSectionDesigner::DesignLines(bool doubleLine) {
+  // The baseline and every detour are designed, and their values found to
+  // be a line's, before anything is written: a design refused then leaves
+  // ylex, the result files and 横断面数量表 of the last design as they were,
+  // never the baseline's new files beside the detours' old ones.
+  acutPrintf("正在自动设计横断面.... ");
+  if (!DesignResultFilesWritable(doubleLine)) return false;
+  if (!DesignBaselineSections()) return false;
+  if (doubleLine) DesignDetourStretches();
+  if (!SectionsHoldLineValues(*this, "基线")) return false;
+  if (doubleLine && !DetourSectionsHoldLineValues()) return false;
+  if (!WriteLineKindFile() || !WriteBaselineResults()) return false;
+  acutPrintf("OK!\n");
+  return !doubleLine || WriteDetourResultPair(false);
 }
 
 bool CrossSectionDesigner::DesignBaselineSections() {
@@ -322,7 +314,7 @@ bool CrossSectionDesigner::DesignBaselineSections() {
     // A transition section that finds no room stops the design: the files
     // would otherwise hold a design without it, said to be whole.
     if (change && i - 1 != insertedAt) {
-      if (SectionCount() >= kMaxSections) {
+      if (!InsertSection(i + 1, sections[static_cast<size_t>(i)])) {
         acedRestoreStatusBar();
         CString text;
         text.Format("填挖表有%d行, 加上绕行段路基分离及合并处插入的过渡断面超过横断面数的上限%d个, 横断面设计未进行!",
@@ -330,7 +322,6 @@ bool CrossSectionDesigner::DesignBaselineSections() {
         AfxMessageBox(text);
         return false;
       }
-      InsertSection(i + 1, sections[static_cast<size_t>(i)]);
       ++transitions;
       if (relation == 2) {
         // Joining again: the last separated section, designed afresh as a
@@ -394,13 +385,6 @@ void CrossSectionDesigner::DesignSectionByRelation(int index, int relation, int 
 }
 
 // ---- The detour sections ---------------------------------------------------------------------------------
-
-int CrossSectionDesigner::DesignDetourSections() {
-  if (!ResultFilesWritable("HdmRXDResultData", "HdmRXDDetailArea")) return 0;
-  DesignDetourStretches();
-  if (!DetourSectionsHoldLineValues()) return 0;
-  return WriteDetourResultPair(false);
-}
 
 void CrossSectionDesigner::DesignDetourStretches() {
   for (CrossSectionDesigner* d : DetourDesignersInUse()) {

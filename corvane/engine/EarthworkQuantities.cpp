@@ -214,7 +214,7 @@ bool CrossSectionDesigner::AddStructureEndSections() {
       CopyLabel(added.label, e.text);
     else
       MileageLabel(*this, e.mileage, added.label);
-    if (n >= kMaxSections || !InsertSection(at, added)) {
+    if (!InsertSection(at, added)) {
       // Taken out again last first, so that each place is the one it went to.
       for (auto it = inserted.rbegin(); it != inserted.rend(); ++it) sections.erase(sections.begin() + *it);
       return false;

@@ -2,10 +2,9 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <functional>
 #include <limits>
-#include <string_view>
 
+#include "ado/TableState.h"
 #include "crt/paths.h"
 #include "crt/textfile.h"
 #include "project/ProjectLocation.h"
@@ -19,14 +18,13 @@ CString FileNameOf(const char* name) {
   return slash >= 0 ? path.Mid(slash + 1) : path;
 }
 
-}  // namespace
+// The names of the result files compared ("ylex", "HdmResultData", ...):
+// every file the design run writes, and its detours' and 3D variants.
+const char* const kNames[] = {
+    "ylex", "HdmResultData", "HdmDetailArea", "ZdkData", "PMZTT", "HdmRXDResultData", "HdmRXDDetailArea",
+    "RXDZdkData", "RXDPMZTT", "BJPT", "RXDBJPT", "3DFW", "Hole", "Zx3d", "Yx3d", "bribase"};
 
-const std::vector<const char*>& ResultFilesState::Names() {
-  static const std::vector<const char*> kNames = {
-      "ylex", "HdmResultData", "HdmDetailArea", "ZdkData", "PMZTT", "HdmRXDResultData", "HdmRXDDetailArea",
-      "RXDZdkData", "RXDPMZTT", "BJPT", "RXDBJPT", "3DFW", "Hole", "Zx3d", "Yx3d", "bribase"};
-  return kNames;
-}
+}  // namespace
 
 ResultFilesState::FileState ResultFilesState::Read(const char* name) {
   FileState state;
@@ -40,20 +38,21 @@ ResultFilesState::FileState ResultFilesState::Read(const char* name) {
     if (state.present) state.size = std::numeric_limits<std::uint64_t>::max();
     return state;
   }
-  std::string bytes;
+  std::uint64_t size = 0;
+  std::uint64_t digest = kDigestStart;
   char buffer[65536];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.append(buffer, n);
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0; size += n) MixDigest(digest, buffer, n);
   const bool readWhole = std::ferror(f) == 0;
   std::fclose(f);
   state.present = true;
-  state.size = readWhole ? bytes.size() : std::numeric_limits<std::uint64_t>::max();
-  state.digest = readWhole ? std::hash<std::string_view>()(bytes) : 0;
+  state.size = readWhole ? size : std::numeric_limits<std::uint64_t>::max();
+  state.digest = readWhole ? digest : 0;
   return state;
 }
 
 void ResultFilesState::Take() {
   m_files.clear();
-  for (const char* name : Names()) m_files.push_back(Read(name));
+  for (const char* name : kNames) m_files.push_back(Read(name));
   m_outdated = false;
 }
 
@@ -63,18 +62,18 @@ void ResultFilesState::Forget() {
 }
 
 CString ResultFilesState::ChangedFile() const {
-  const std::vector<const char*>& names = Names();
-  for (size_t i = 0; i < m_files.size() && i < names.size(); ++i) {
-    const FileState now = Read(names[i]);
+  // m_files is empty, or holds the state of each of kNames in turn.
+  for (size_t i = 0; i < m_files.size(); ++i) {
+    const FileState now = Read(kNames[i]);
     const FileState& taken = m_files[i];
     if (now == taken) continue;
     CString text;
     if (now.path != taken.path) {
-      text.Format("当前方案的结果文件%s不是本程序设计或读入的横断面设计的文件", FileNameOf(names[i]).GetString());
+      text.Format("当前方案的结果文件%s不是本程序设计或读入的横断面设计的文件", FileNameOf(kNames[i]).GetString());
       return text;
     }
     const char* what = !now.present ? "删除" : !taken.present ? "写入" : "改写";
-    text.Format("结果文件%s在本程序设计或读入横断面之后已被其他程序%s", FileNameOf(names[i]).GetString(), what);
+    text.Format("结果文件%s在本程序设计或读入横断面之后已被其他程序%s", FileNameOf(kNames[i]).GetString(), what);
     return text;
   }
   return CString();

@@ -27,7 +27,6 @@ class ResultFilesState {
   void Take();
   // Forgets the state: nothing is compared until it is taken again.
   void Forget();
-  bool Taken() const { return !m_files.empty(); }
 
   // The first result file whose state is not the one taken, said as
   // "结果文件<name>.<scheme>…已被其他程序改写" (or 删除, 写入); "" when every
@@ -39,10 +38,6 @@ class ResultFilesState {
   // changed): the next drawing run reads the design back from them.
   void MarkOutdated() { m_outdated = true; }
   bool Outdated() const { return m_outdated; }
-
-  // The names of the result files compared ("ylex", "HdmResultData", ...):
-  // every file the design run writes, and its detours' and 3D variants.
-  static const std::vector<const char*>& Names();
 
  private:
   struct FileState {

@@ -2,13 +2,8 @@
 
 #include <cstring>
 
-namespace {
-
-// FNV-1a, 64 bits: enough to tell two states of a table apart.
-constexpr uint64_t kOffset = 14695981039346656037ull;
-constexpr uint64_t kPrime = 1099511628211ull;
-
-void Mix(uint64_t& digest, const void* data, size_t size) {
+void MixDigest(uint64_t& digest, const void* data, size_t size) {
+  constexpr uint64_t kPrime = 1099511628211ull;
   const unsigned char* bytes = static_cast<const unsigned char*>(data);
   for (size_t i = 0; i < size; ++i) {
     digest ^= bytes[i];
@@ -16,9 +11,11 @@ void Mix(uint64_t& digest, const void* data, size_t size) {
   }
 }
 
+namespace {
+
 template <typename T>
 void MixValue(uint64_t& digest, const T& value) {
-  Mix(digest, &value, sizeof value);
+  MixDigest(digest, &value, sizeof value);
 }
 
 bool TableIsListed(CAdoConnection& connection, const CString& table) {
@@ -46,7 +43,7 @@ void CTableState::Add(const VARIANT& value) {
       const char* text = value.bstrVal ? value.bstrVal : "";
       uint32_t size = SysStringByteLen(value.bstrVal);
       MixValue(m_digest, size);
-      Mix(m_digest, text, size);
+      MixDigest(m_digest, text, size);
       break;
     }
     case VT_R8: MixValue(m_digest, value.dblVal); break;
@@ -77,11 +74,11 @@ BOOL CTableState::Read(CAdoConnection& connection, const CString& table, const C
   if (opened < 0) {
     rows.Close();
     if (!missingIsEmpty || !connection.IsOpen() || TableIsListed(connection, table)) return FALSE;
-    m_digest = kOffset;
+    m_digest = kDigestStart;
     m_taken = true;
     return TRUE;
   }
-  m_digest = kOffset;
+  m_digest = kDigestStart;
   long fields = rows.GetFieldCount();
   if (fields < 0) {
     rows.Close();
@@ -110,7 +107,7 @@ BOOL CTableState::Read(CAdoConnection& connection, const CString& table, const C
   // Where a missing table reads as one without rows, every table without
   // rows (for the condition) is in that one state, whatever its columns:
   // the store replaces no row either way.
-  if (missingIsEmpty && m_rows == 0) m_digest = kOffset;
+  if (missingIsEmpty && m_rows == 0) m_digest = kDigestStart;
   m_taken = true;
   return TRUE;
 }

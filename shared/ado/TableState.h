@@ -15,9 +15,15 @@
 // bit, a text byte for byte), so that any change of a stored value, any row
 // added or deleted changes it. Nothing is added to the database for it.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "ado/AdoWrapper.h"
+
+// The digest of a state: FNV-1a, 64 bits, enough to tell two states apart.
+// kDigestStart is the digest of nothing; MixDigest adds `size` bytes.
+constexpr uint64_t kDigestStart = 14695981039346656037ull;
+void MixDigest(uint64_t& digest, const void* data, size_t size);
 
 class CTableState {
  public:

@@ -27,9 +27,13 @@ enum class LineValue {
   SlopeRatio,  // a slope or ditch wall ratio, the m of 1:m (horizontal per unit height)
   Percentage,  // a share in per cent (of a cut's excavation classes)
   CrossSlope,  // a cross slope in per cent (a berm's, the ground beside a drainage ditch), either way
-  GradeCount,  // the number of grades of a slope: a slope row holds 30
+  GradeCount,  // the number of grades of a slope: a slope row holds kMaxSlopeGrades
   DitchType,   // a drainage ditch's type: 1 a ditch, 0 none, -1 no ditch at all
 };
+
+// A slope row holds at most this many grades; a table with a larger count (or
+// a negative one) is refused.
+inline constexpr int kMaxSlopeGrades = 30;
 
 struct LineValueBounds {
   double min;
@@ -52,7 +56,7 @@ inline const LineValueBounds& BoundsOf(LineValue kind) {
       {0.0, 100.0, "坡率"},         // SlopeRatio: a vertical wall to 1:100
       {0.0, 100.0, "百分比"},       // Percentage
       {-100.0, 100.0, "横坡"},      // CrossSlope: 45° either way
-      {0.0, 30.0, "边坡级数"},      // GradeCount
+      {0.0, kMaxSlopeGrades, "边坡级数"},  // GradeCount
       {-1.0, 1.0, "水沟类型"},      // DitchType
   };
   return bounds[static_cast<int>(kind)];

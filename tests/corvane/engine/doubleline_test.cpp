@@ -189,7 +189,8 @@ TEST_F(DetourStretchTest, DesignRunLetsInOneTransitionSectionAtEachChangeAndDesi
   d.schemeDatabasePath = m_dbWindows.c_str();
   d.ComputeDetourSegments();
   const int before = d.SectionCount();
-  ASSERT_EQ(d.DesignAllSections(), 5100);
+  // The design of the run: the baseline, then the detours, then the files.
+  ASSERT_TRUE(d.DesignLines(true));
   ASSERT_EQ(d.SectionCount(), before + 2);
   std::vector<int> relations;
   std::vector<double> mileages;
@@ -216,7 +217,6 @@ TEST_F(DetourStretchTest, DesignRunLetsInOneTransitionSectionAtEachChangeAndDesi
 
   // The detour designs the sections of its separated stretch on its own line.
   CrossSectionDesigner& left = g_LeftDetourDesigners[0];
-  ASSERT_EQ(d.DesignDetourSections(), 1);
   int designed = 0;
   for (const SectionRecord& r : left.sections) {
     const bool inside = r.mileage > left.segmentOnDetour.sml2 - 0.01 && r.mileage < left.segmentOnDetour.eml2 + 0.01;
@@ -234,15 +234,15 @@ TEST_F(DetourStretchTest, DesignRunLetsInOneTransitionSectionAtEachChangeAndDesi
 }
 
 // A detour section designed with a value no line has (here a ground line of
-// 1e300 m, which the tables never pass) writes no detour result file: those
-// of the last design stay as they were, and the message names the detour
-// and the section.
+// 1e300 m, which the tables never pass) writes no result file: the detour's
+// and the baseline's of the last design stay as they were, and the message
+// names the detour and the section.
 TEST_F(DetourStretchTest, ADetourDesignedValueNoLineHasLeavesTheDetourFilesAsTheyWere) {
   ASSERT_EQ(ReadProjectAndScheme(), 1);  // the result files go to the project P
   auto file = [this](const char* name) { return m_projects.linuxPath(std::string("P/data/") + name + ".S1"); };
   d.schemeDatabasePath = m_dbWindows.c_str();
   d.ComputeDetourSegments();
-  ASSERT_EQ(d.DesignAllSections(), 5100);
+  ASSERT_TRUE(d.DesignLines(true));
   CrossSectionDesigner& left = g_LeftDetourDesigners[0];
   SectionRecord* damaged = nullptr;
   for (SectionRecord& r : left.sections) {
@@ -256,13 +256,16 @@ TEST_F(DetourStretchTest, ADetourDesignedValueNoLineHasLeavesTheDetourFilesAsThe
   ASSERT_NE(damaged, nullptr);
   damaged->groundBlocks[0].right[1].y = 1e300;
   for (const char* name : {"HdmRXDResultData", "HdmRXDDetailArea"}) results_test::WriteText(file(name), "kept\n");
+  const std::string baseline = results_test::ReadText(file("HdmResultData"));
   platform::TranscriptCapture capture;
-  EXPECT_EQ(d.DesignDetourSections(), 0);
+  EXPECT_FALSE(d.DesignLines(true));
   // The first value found may be one the design drew from the ground.
   EXPECT_TRUE(capture.contains(std::string("左线绕行段0断面") + damaged->label + "的设计结果中")) << capture.text();
   EXPECT_TRUE(capture.contains("不是线路可有的值(应在-1e+07～1e+07之间), 结果文件未写!")) << capture.text();
   for (const char* name : {"HdmRXDResultData", "HdmRXDDetailArea"})
     EXPECT_EQ(results_test::ReadText(file(name)), "kept\n") << name;
+  // Nor are the baseline's: every line is checked before any file is written.
+  EXPECT_EQ(results_test::ReadText(file("HdmResultData")), baseline);
 }
 
 }  // namespace

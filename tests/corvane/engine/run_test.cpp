@@ -69,7 +69,7 @@ TEST_F(DesignLoopTest, TransitionSectionsAreLetInOnceAtEachChange) {
   MakeDesigner({100.0, 200.0, 300.0, 400.0, 500.0, 600.0});
   ASSERT_EQ(SetDetourDesignerCount(-1, 1), 1);
   g_LeftDetourDesigners[0].segment = DetourMileages{0.0, 150.0, 250.0, 700.0, 550.0, 450.0};
-  ASSERT_EQ(d.DesignAllSections(), 5100);
+  ASSERT_TRUE(d.DesignLines(false));
 
   ASSERT_EQ(d.SectionCount(), 8);
   const double mileages[8] = {100, 200, 300, 300, 400, 400, 500, 600};
@@ -114,7 +114,7 @@ TEST_F(DesignLoopTest, SectionsOnTheOutsideMarkerAreReported) {
   MakeDesigner({100.0, 200.0, 300.0, 400.0, 500.0, 600.0, 700.0});
   for (size_t i = 0; i < 6; ++i) d.sections[i].groundElevation = TerrainModel::kOutsideElevation;
   platform::TranscriptCapture transcript;
-  ASSERT_EQ(d.DesignAllSections(), 5100);
+  ASSERT_TRUE(d.DesignLines(false));
   const std::string said = "的地面高程是数字地面模型范围外的标记-100.0, 其设计不可靠";
   EXPECT_TRUE(transcript.contains("(里程100.000)" + said)) << transcript.text();
   EXPECT_TRUE(transcript.contains("(里程500.000)" + said)) << transcript.text();
@@ -138,7 +138,7 @@ TEST_F(DesignLoopTest, ExcavationClassesShareTheCutWithOneWarningPerRun) {
     row->endMileage = 1e9;
     for (size_t k = 0; k < c.percents.size(); ++k) row->percent[k] = c.percents[k];
     platform::TranscriptCapture capture;
-    ASSERT_EQ(d.DesignAllSections(), 5100);
+    ASSERT_TRUE(d.DesignLines(false));
     EXPECT_EQ(Count(capture.text(), "挖方分类数据有误, 百分比超过100%, 请查错!"), c.warned ? 1 : 0);
     for (const SectionRecord& r : d.sections) {
       for (size_t k = 0; k < 6; ++k) {
@@ -153,9 +153,37 @@ TEST_F(DesignLoopTest, ResultFilesThatCannotBeOpenedStopTheLoop) {
   MakeDesigner({100.0});
   std::filesystem::remove_all(m_project.Folder() + "/data");
   platform::TranscriptCapture capture;
-  EXPECT_EQ(d.DesignAllSections(), 0);
+  EXPECT_FALSE(d.DesignLines(false));
   EXPECT_TRUE(capture.contains("无法打开CRSFORM文件!"));
   EXPECT_TRUE(d.sections[0].designLines[0].isEmpty());
+}
+
+// A file of the design that cannot be written (a folder in its place) stops
+// the design before it begins, with its writer's alert; the files checked
+// before it are found writable without being changed or, missing, left
+// missing.
+TEST_F(DesignLoopTest, AResultFileThatCannotBeWrittenIsFoundBeforeTheDesign) {
+  struct Case {
+    const char* blocked;
+    const char* alert;
+  };
+  for (const Case& c : {Case{"HdmResultData", "无法打开CRSFORM文件!"}, Case{"ylex", "无法打开ylex文件!"},
+                        Case{"PMZTT", "无法打开PMZTT文件!"}}) {
+    SCOPED_TRACE(c.blocked);
+    MakeDesigner({100.0});
+    const std::string kept = "\xD2\xD1\xD3\xD0\r\n";  // "已有" in GBK, as a writer leaves it
+    testsupport::writeBytes(m_project.File("HdmDetailArea"), kept);
+    std::filesystem::remove(m_project.File("ZdkData"));
+    std::filesystem::create_directories(m_project.File(c.blocked));
+    platform::TranscriptCapture capture;
+    EXPECT_FALSE(d.DesignLines(false));
+    EXPECT_TRUE(capture.contains(c.alert)) << capture.text();
+    EXPECT_FALSE(capture.contains("OK!"));
+    EXPECT_TRUE(d.sections[0].designLines[0].isEmpty());
+    EXPECT_TRUE(testsupport::readBytes(m_project.File("HdmDetailArea")) == kept);
+    EXPECT_FALSE(std::filesystem::exists(m_project.File("ZdkData")));
+    std::filesystem::remove_all(m_project.File(c.blocked));
+  }
 }
 
 // A design that comes out with a value no line has (here a ground line of
@@ -169,7 +197,7 @@ TEST_F(DesignLoopTest, ADesignedValueNoLineHasLeavesTheResultFilesAsTheyWere) {
   WriteText(result, "kept\n");
   WriteText(area, "kept\n");
   platform::TranscriptCapture capture;
-  EXPECT_EQ(d.DesignAllSections(), 0);
+  EXPECT_FALSE(d.DesignLines(false));
   EXPECT_TRUE(capture.contains("基线断面DK0+200.000的设计结果中地面线的值1e+300不是线路可有的值(应在-1e+07～1e+07之间), "
                                "结果文件未写!"))
       << capture.text();

@@ -159,7 +159,7 @@ TEST_F(SaveRunTest, ExcavationPercentagesOfExactly101PercentPassTheSaveAndTheDes
     }
     {
       platform::TranscriptCapture transcript;
-      ASSERT_EQ(d.DesignAllSections(), 5100);
+      ASSERT_TRUE(d.DesignLines(false));
       EXPECT_EQ(transcript.contains("挖方分类数据有误, 百分比超过100%, 请查错!"), c.warned) << transcript.text();
     }
     EXPECT_EQ(CrossSectionDesigner::ExcavationSharesOverLimit(d.ExcavationShareSum(0)), c.warned);
