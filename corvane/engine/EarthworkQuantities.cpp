@@ -21,6 +21,20 @@ namespace {
 
 bool InsideStructure(int code) { return code == kBridgeInside || code == kTunnelInside || code == kStationInside; }
 
+bool IsStructureStart(int code) { return code == kBridgeStart || code == kTunnelStart || code == kStationStart; }
+bool IsStructureEnd(int code) { return code == kBridgeEnd || code == kTunnelEnd || code == kStationEnd; }
+
+// Whether the interval from a section with code `before` to the next one
+// with code `here` lies within a structure, so that no earthwork is counted
+// over it: both codes are structure codes (a structure's end after its start
+// or inside, a start right after another start, an end after an end). The
+// roadbed from one structure's end to the next one's start is open ground,
+// though, and is counted like any other interval.
+bool AcrossStructure(int before, int here) {
+  if (before == kStructureNone || here == kStructureNone) return false;
+  return !(IsStructureEnd(before) && IsStructureStart(here));
+}
+
 bool InRange(double mileage, double start, double end) { return mileage >= start - 0.01 && mileage <= end + 0.01; }
 
 void CopyLabel(char (&label)[kChainageTextSize], const char* text) {
@@ -134,9 +148,7 @@ std::vector<int> ComputeQuantities(CrossSectionDesigner& d, double start, double
     if (InsideStructure(s.leftCode)) continue;
     const SectionRecord& p = d.sections[static_cast<size_t>(i - 1)];
     written.push_back(i);
-    // No earthwork across a structure: a structure end after its start or
-    // inside, or a start right behind another structure's end.
-    if (s.leftCode != 0 && p.leftCode != 0) continue;
+    if (AcrossStructure(p.leftCode, s.leftCode)) continue;
     SectionVolumes(s, p, q);
     if (!percentages) continue;
     const int row = d.FindExcavationClassRow(s.mileage, 0.1);
@@ -280,7 +292,7 @@ void CrossSectionDesigner::SummarizeEarthwork(double start, double end) {
     if (!InRange(s.mileage, start, end)) continue;
     const int code = s.leftCode;
     // The first section and every structure end open a row.
-    if (first || code == kBridgeEnd || code == kTunnelEnd || code == kStationEnd) {
+    if (first || IsStructureEnd(code)) {
       first = false;
       CopyLabel(startLabel, s.label);
       CopyLabel(endLabel, s.label);
@@ -294,7 +306,7 @@ void CrossSectionDesigner::SummarizeEarthwork(double start, double end) {
     CopyLabel(endLabel, s.label);
     if (c <= 0.0) continue;
 
-    const bool structureStart = code == kBridgeStart || code == kTunnelStart || code == kStationStart;
+    const bool structureStart = IsStructureStart(code);
     const bool last = i == n - 1 || sections[static_cast<size_t>(i + 1)].mileage > end + 0.01;
     if (!OnWholeKilometre(c) && !last && !structureStart && !passedKilometre) continue;
     // A row that would run backwards (across a long chain) goes on.

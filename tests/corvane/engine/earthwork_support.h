@@ -96,6 +96,26 @@ inline void AddStructure(OwnedRowArray<StructureRow>& list, double start, double
   row.name = name;
 }
 
+// A section at `mileage` in cut only: cut area and rock class 3 area `cut`.
+inline SectionRecord CutSection(double mileage, int code, double cut) {
+  SectionRecord s = Section(mileage, code);
+  s.areas.cut = cut;
+  s.areas.rockClass[2] = cut;
+  return s;
+}
+
+// A bridge from DK1+820 to DK1+870 and right after it a tunnel from DK1+880
+// to DK1+950, among sections in cut: 1800 (50 m²), the bridge's end 1870
+// (94.4 m²), the tunnel's start 1880 (156.4 m²) and 2000 (60 m²). The
+// earthwork files add the bridge's start at 1820 (a copy of 1800) and the
+// tunnel's end at 1950 (a copy of 2000).
+inline void BridgeThenTunnel(CrossSectionDesigner& d) {
+  d.sections = {CutSection(1800, 0, 50.0), CutSection(1870, kBridgeEnd, 94.4), CutSection(1880, kTunnelStart, 156.4),
+                CutSection(2000, 0, 60.0)};
+  AddStructure(d.bridges, 1820, 1870, "一号桥");
+  AddStructure(d.tunnels, 1880, 1950, "一号隧道");
+}
+
 // A project "P" (scheme "S1") on drive D with its data folder, and an
 // install folder on drive C holding the build's quantity-sheet template.
 class ProjectTest : public ::testing::Test {

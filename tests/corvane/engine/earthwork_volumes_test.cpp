@@ -121,6 +121,114 @@ INSTANTIATE_TEST_SUITE_P(Structures, StructureBetweenSections,
                                            StructureCase{"TunnelWithSectionInside", kTunnelStart, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The roadbed between one structure's end and the next one's start is open
+// ground: a bridge ending at DK1+870 and a tunnel starting at DK1+880, both
+// in cut (94.4 and 156.4 m²), give (94.4 + 156.4) / 2 × 10 = 1254 m³.
+TEST_F(EarthworkVolumesTest, EarthworkBetweenABridgeEndAndATunnelStartIsCounted) {
+  earthwork_test::BridgeThenTunnel(d);
+  ASSERT_EQ(d.WriteEarthworkTable(1800, 2000), 1);
+  ASSERT_EQ(d.SectionCount(), 6);
+  // 1800, 1820 (bridge start), 1870 (its end), 1880 (tunnel start), 1950
+  // (its end), 2000: by hand, (50 + 50) / 2 × 20, nothing over the bridge,
+  // the 10 m between the two, nothing through the tunnel, (60 + 60) / 2 × 50.
+  struct Expected {
+    double mileage, distance, cut;
+  } expected[] = {{1800, 0, 0}, {1820, 20, 1000}, {1870, 0, 0}, {1880, 10, 1254}, {1950, 0, 0}, {2000, 50, 3000}};
+  for (const Expected& e : expected) {
+    const EarthworkQuantityRecord* q = At(e.mileage);
+    ASSERT_NE(q, nullptr) << e.mileage;
+    EXPECT_DOUBLE_EQ(q->distance, e.distance) << e.mileage;
+    EXPECT_NEAR(q->cutVolume, e.cut, 1e-9) << e.mileage;
+    EXPECT_NEAR(q->rockClassVolume[2], e.cut, 1e-9) << e.mileage;
+  }
+  // tsfjsb: the tunnel start's lines (the fourth section written) give the
+  // distance last on the first line, the cut volume fifth and the class-3
+  // volume tenth on the second.
+  const std::vector<std::string> lines = Lines(ReadText(DataFile("tsfjsb")));
+  ASSERT_EQ(lines.size(), 1u + 6 * 3);
+  const std::vector<std::string> areas = Words(lines[1 + 3 * 3]);
+  const std::vector<std::string> volumes = Words(lines[2 + 3 * 3]);
+  EXPECT_EQ(areas[0], "1880.000");
+  EXPECT_EQ(areas.back(), "10.000");
+  EXPECT_EQ(volumes[4], "1254.00");
+  EXPECT_EQ(volumes[9], "1254.00");
+}
+
+TEST_F(EarthworkVolumesTest, DetourEarthworkBetweenABridgeEndAndATunnelStartIsCounted) {
+  earthwork_test::BridgeThenTunnel(d);
+  FILE* f = platform::openFile(DataFile("rxdtsfjsb").c_str(), "w+");
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(d.WriteEarthworkRows(f, 1, 0, 1800, 2000), 1);
+  std::fclose(f);
+  const std::vector<std::string> lines = Lines(ReadText(DataFile("rxdtsfjsb")));
+  ASSERT_EQ(lines.size(), 2u + 6 * 3);
+  // The tunnel start (the fourth section): its code after its mileage.
+  const std::vector<std::string> areas = Words(lines[2 + 3 * 3]);
+  const std::vector<std::string> volumes = Words(lines[3 + 3 * 3]);
+  EXPECT_EQ(areas[0], "1880.000");
+  EXPECT_EQ(areas[1], "-4");
+  EXPECT_EQ(areas.back(), "10.000");
+  EXPECT_EQ(volumes[4], "1254.00");
+  EXPECT_EQ(volumes[9], "1254.00");
+  // The bridge's end after its start still counts nothing.
+  const std::vector<std::string> bridgeEnd = Words(lines[3 + 3 * 2]);
+  EXPECT_EQ(Words(lines[2 + 3 * 2])[1], "3");
+  EXPECT_EQ(bridgeEnd[4], "0.00");
+}
+
+// Which pairs of structure codes count the interval between them: a
+// structure's start right after a structure's end does (open ground between
+// two structures), as does any interval with a section outside the
+// structures; every other pair of structure codes lies within a structure.
+// Sections 90 (open ground), 100 (94.4 m², code `before`) and 110 (156.4 m²,
+// code `here`).
+struct CodePairCase {
+  const char* name;
+  int before, here;
+  bool counted;
+};
+
+class StructureCodePairs : public EarthworkVolumesTest, public ::testing::WithParamInterface<CodePairCase> {};
+
+TEST_P(StructureCodePairs, CountTheIntervalOnlyOutsideTheStructures) {
+  const CodePairCase& c = GetParam();
+  d.sections = {earthwork_test::CutSection(90, 0, 10.0), earthwork_test::CutSection(100, c.before, 94.4),
+                earthwork_test::CutSection(110, c.here, 156.4)};
+  ASSERT_EQ(d.WriteEarthworkTable(90, 110), 1);
+  const EarthworkQuantityRecord* q = At(110);
+  ASSERT_NE(q, nullptr);
+  EXPECT_DOUBLE_EQ(q->distance, c.counted ? 10.0 : 0.0);
+  EXPECT_NEAR(q->cutVolume, c.counted ? 1254.0 : 0.0, 1e-9);
+  EXPECT_NEAR(q->rockClassVolume[2], c.counted ? 1254.0 : 0.0, 1e-9);
+  // The section is written either way, last in the file.
+  const std::vector<std::string> lines = Lines(ReadText(DataFile("tsfjsb")));
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(Words(lines[lines.size() - 3])[0], "110.000");
+  EXPECT_EQ(Words(lines[lines.size() - 2])[4], c.counted ? "1254.00" : "0.00");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, StructureCodePairs,
+    ::testing::Values(CodePairCase{"BridgeEndThenTunnelStart", kBridgeEnd, kTunnelStart, true},
+                      CodePairCase{"TunnelEndThenBridgeStart", kTunnelEnd, kBridgeStart, true},
+                      CodePairCase{"StationEndThenBridgeStart", kStationEnd, kBridgeStart, true},
+                      CodePairCase{"BridgeEndThenStationStart", kBridgeEnd, kStationStart, true},
+                      CodePairCase{"BridgeEndThenBridgeStart", kBridgeEnd, kBridgeStart, true},
+                      CodePairCase{"TunnelEndThenTunnelStart", kTunnelEnd, kTunnelStart, true},
+                      CodePairCase{"OpenGroundThenBridgeStart", kStructureNone, kBridgeStart, true},
+                      CodePairCase{"BridgeEndThenOpenGround", kBridgeEnd, kStructureNone, true},
+                      CodePairCase{"BridgeStartThenItsEnd", kBridgeStart, kBridgeEnd, false},
+                      CodePairCase{"BridgeInsideThenItsEnd", kBridgeInside, kBridgeEnd, false},
+                      CodePairCase{"TunnelStartThenItsEnd", kTunnelStart, kTunnelEnd, false},
+                      CodePairCase{"TunnelInsideThenItsEnd", kTunnelInside, kTunnelEnd, false},
+                      CodePairCase{"StationStartThenItsEnd", kStationStart, kStationEnd, false},
+                      CodePairCase{"StationInsideThenItsEnd", kStationInside, kStationEnd, false},
+                      CodePairCase{"BridgeStartThenTunnelStart", kBridgeStart, kTunnelStart, false},
+                      CodePairCase{"BridgeEndThenTunnelEnd", kBridgeEnd, kTunnelEnd, false},
+                      CodePairCase{"BridgeInsideThenTunnelStart", kBridgeInside, kTunnelStart, false},
+                      CodePairCase{"TunnelStartThenBridgeEnd", kTunnelStart, kBridgeEnd, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(EarthworkVolumesTest, TsfjsbLinesCarryAreasLengthsAndVolumesInFileOrder) {
   d.sections = {Section(100, 0, 10), Section(400, 0, 40)};
   for (int k = 0; k < 6; ++k) d.sections[1].areas.excavationClass[k] = 0.5 * (k + 1);

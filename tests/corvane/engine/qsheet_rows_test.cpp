@@ -94,6 +94,36 @@ TEST_F(QuantitySheetTest, KilometreRowsStructureRowAndTotal) {
   EXPECT_EQ(g_ExcelRow, 9);
 }
 
+// Between a bridge's end and a tunnel's start right after it the sheet has a
+// row of its own with the roadbed's earthwork: (94.4 + 156.4) / 2 × 10 =
+// 1254 m³ of rock class 3 (column 8).
+TEST_F(QuantitySheetTest, RowBetweenABridgeEndAndATunnelStartHoldsItsEarthwork) {
+  earthwork_test::BridgeThenTunnel(d);
+  ASSERT_EQ(d.WriteEarthworkTable(1800, 2000), 1);
+  d.SummarizeEarthwork(1800, 2000);
+  ASSERT_TRUE(QuantitySheetIsOpen());
+  // 1800 → the bridge start 1820: (50 + 50) / 2 × 20 = 1000; the bridge's
+  // row; its end → the tunnel's start: 1254; the tunnel's row; its end →
+  // 2000 (a whole kilometre): (60 + 60) / 2 × 50 = 3000.
+  struct {
+    const char* start;
+    const char* end;
+    int rockClass3;
+  } rows[] = {{"DK1+800.000", "DK1+820.000", 1000},
+                      {"DK1+870.000", "DK1+880.000", 1254},
+                      {"DK1+950.000", "DK2+000", 3000}};
+  const int at[] = {3, 5, 7};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(Text(at[i], 1), rows[i].start) << "row " << at[i];
+    EXPECT_EQ(Text(at[i], 2), rows[i].end) << "row " << at[i];
+    EXPECT_EQ(Number(at[i], 8), rows[i].rockClass3) << "row " << at[i];
+  }
+  EXPECT_EQ(Text(4, 3), "一号桥");
+  EXPECT_EQ(Text(6, 3), "一号隧道");
+  EXPECT_EQ(Text(8, 1), "合计");
+  EXPECT_EQ(Number(8, 8), 1000 + 1254 + 3000);
+}
+
 TEST_F(QuantitySheetTest, RangeAfterTheFirstSectionStartsAtItsFirstSection) {
   KilometreLine();
   ASSERT_EQ(d.WriteEarthworkTable(1000, 1400), 1);
