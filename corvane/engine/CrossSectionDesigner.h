@@ -1140,6 +1140,7 @@ class CrossSectionDesigner : public BAS_DRAW_FUN {
   // design, keeps the label made from its mileage and takes its ground
   // elevation plus its centre fill height as its shoulder design elevation;
   // the command line says how many there are and names the changed rows.
+  // Each section's design elevation is its shoulder design elevation.
   void RestoreSectionStations();
   // The last design of the current scheme read back into this (baseline)
   // designer and the detour designers, as a session that has not designed it

@@ -85,8 +85,9 @@ struct StationsTaken {
 // computed again since the design: CALTWB after a change of 坡度表, say),
 // keeps the label made from its mileage and takes as its shoulder design
 // elevation the design elevation its record gives (ground elevation plus
-// centre fill height). Each changed row is named on the command line (the
-// first few).
+// centre fill height). The section's design elevation, which its drawing
+// prints, is that shoulder design elevation. Each changed row is named on
+// the command line (the first few).
 StationsTaken TakeStations(CrossSectionDesigner& d, const std::vector<SectionRecord>& stations, const CString& table,
                            bool groundFromRow) {
   std::vector<const SectionRecord*> rows;
@@ -104,13 +105,13 @@ StationsTaken TakeStations(CrossSectionDesigner& d, const std::vector<SectionRec
       // The first few are named here; Report gives their count.
       if (row != nullptr && taken.changed++ < RepeatedMessages::kShown)
         acutPrintf("\n%s第%d行(%s)%s", table.GetString(), row->tableRow, row->label, disagreement.GetString());
-      r.shoulderDesignElevation = r.groundElevation + r.centreFillHeight;
+      r.designElevation = r.shoulderDesignElevation = r.groundElevation + r.centreFillHeight;
       continue;
     }
     std::copy(std::begin(row->label), std::end(row->label), std::begin(r.label));
     std::copy(std::begin(row->prefix), std::end(row->prefix), std::begin(r.prefix));
     r.chainage = row->chainage;
-    r.shoulderDesignElevation = row->shoulderDesignElevation;
+    r.designElevation = r.shoulderDesignElevation = row->shoulderDesignElevation;
     r.separationWidth = row->separationWidth;
     r.sectionInfo = row->sectionInfo;
     r.tableRow = row->tableRow;
@@ -128,6 +129,10 @@ void Report(const CString& table, const StationsTaken& taken) {
                table.GetString(), taken.changed);
 }
 
+void RestoreDesignElevations(CrossSectionDesigner& d) {
+  for (SectionRecord& r : d.sections) r.designElevation = r.groundElevation + r.centreFillHeight;
+}
+
 }  // namespace
 
 void CrossSectionDesigner::RestoreSectionStations() {
@@ -135,6 +140,10 @@ void CrossSectionDesigner::RestoreSectionStations() {
   // these.
   RestoreSectionLabels();
   for (CrossSectionDesigner* detour : DetourDesignersInUse()) detour->RestoreSectionLabels();
+  // The records hold no design elevation: until a table row gives the one
+  // a section was designed at, the nearest is its ground plus fill height.
+  RestoreDesignElevations(*this);
+  for (CrossSectionDesigner* detour : DetourDesignersInUse()) RestoreDesignElevations(*detour);
 
   std::vector<SectionRecord> stations;
   ReadFillCutStations("填挖表", -1, breakCount, breaks, stations);

@@ -86,7 +86,7 @@ void DrawDetour(CrossSectionDesigner& d, int index, bool left, const DetourRun& 
     section_drawing::CollectGroundLines(r, 0, ground);
     if (!d.BuildDesignLineEntity(drawing, i, ground.values, ground.records, sideCode, index + 1)) continue;
     drawing.values.centreFillHeight = r.centreFillHeight;
-    drawing.values.centreGroundElevation = r.groundElevation;
+    drawing.values.designElevation = r.designElevation;
     drawing.values.structureCode = r.leftCode;
     drawing.values.secondLineOffset[0] = r.leftLineOffset;
     drawing.values.secondLineOffset[1] = r.rightLineOffset;

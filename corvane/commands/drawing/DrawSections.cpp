@@ -98,7 +98,7 @@ void CrossSectionDesigner::DrawBaseSections(double start, double end, int flag) 
     if (!BuildDesignLineEntity(drawing, i, ground.values, ground.records, doubleLine ? 2 : 0, 0)) continue;
     if (doubleLine) BuildDesignLineEntityForRange(drawing, i, ground.values.front());
     drawing.values.centreFillHeight = r.centreFillHeight;
-    drawing.values.centreGroundElevation = r.groundElevation;
+    drawing.values.designElevation = r.designElevation;
     drawing.values.structureCode = r.leftCode;
     OffsetsToDraw(*this, r, drawing.values.secondLineOffset);
     drawing.BuildSection(flag);

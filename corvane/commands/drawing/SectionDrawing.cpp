@@ -124,7 +124,7 @@ void SectionDrawing::DrawTexts(AcDbObjectId layerId) {
   widthTextId = line(kFirstValueDrop, section_drawing::FormationWidthText(values.formationWidth).GetString(),
                      kValueHeight);
   char text[96];
-  std::snprintf(text, sizeof text, "设计高程 %0.3lf", values.centreGroundElevation + values.centreFillHeight);
+  std::snprintf(text, sizeof text, "设计高程 %0.3lf", values.designElevation);
   line(kFirstValueDrop + kValueSpacing, text, kValueHeight);
 }
 

@@ -38,7 +38,7 @@
 //     spacing, f above the ground;
 //   - under the section, centred on its centre line: the chainage (0.6 f
 //     high) 2.5 f below the section's sheet place, the formation width and
-//     the centre's design level (0.4 f high) below it, then the note
+//     the design elevation (0.4 f high) below it, then the note
 //     (HdmText: centre fill or cut, fill and cut areas, land-take widths).
 
 #include <vector>
@@ -83,10 +83,11 @@ struct SectionDrawingValues {
   // The left and the right second line's offset from the baseline (metres);
   // a magnitude of 0.001 or less is no second line.
   double secondLineOffset[2] = {};
-  // The two design values: the fill (+) or cut (-) height at the centre
-  // and the ground elevation there. Their sum is the centre's design level.
+  // The fill (+) or cut (-) height at the centre, and the section's design
+  // elevation: the one its shoulders were designed at (路肩设计高程), not the
+  // ground plus the fill height, which are each stored rounded.
   double centreFillHeight = 0.0;
-  double centreGroundElevation = 0.0;
+  double designElevation = 0.0;
   int structureCode = 0;        // of the first line
   double formationWidth = 0.0;  // between the outer shoulders (metres)
 };
@@ -110,7 +111,7 @@ class SectionDrawing : public BAS_DRAW_FUN {
   // The centre line and the dimensioned second-line marks, on `layerId`
   // (sets the drawing's line-type scale to 0.3). Nothing without ground.
   void DrawFrameAndCentreLine(AcDbObjectId layerId);
-  // The chainage, the formation width and the centre's design level
+  // The chainage, the formation width and the design elevation
   // ("%0.3lf"), in text style "宋体", on `layerId`.
   void DrawTexts(AcDbObjectId layerId);
   // Draws the section as the flag says (1 custom entities with reactors, 0

@@ -250,6 +250,37 @@ TEST_F(SectionDrawingTest, TheTextsUnderASectionAndItsNote) {
   }
 }
 
+// The design elevation under a section is the one its shoulders were
+// designed at, not its ground plus its centre fill height: a station whose
+// ground 300.005 and fill 20.645 are kept rounded (300.01 and 20.65) would
+// read 320.660 where the grade line gives 320.650. On both sheets: drawn
+// (custom entities) and printed (plain entities, whose shoulder marks read
+// the same 320.650).
+void ExpectDesignElevationDesignedAt(int flag) {
+  CrossSectionDesigner d;
+  drivers_test::MakeLevelDesigner(d, "单线", 320.65, {100.0});
+  SectionRecord& r = d.sections[0];
+  r.groundElevation = 300.01;
+  r.centreFillHeight = 20.65;
+  d.DesignSingleSection(0, 1, 0.0, 0.0);
+  CrossSectionDesigner::PrepareSectionSheet();
+  d.DrawBaseSections(100.0, 100.0, flag);
+  const std::vector<SheetEntity> sheet = ModelSpace();
+  EXPECT_EQ(sheet_test::TextsReading(sheet, "设计高程 320.650").size(), 1u);
+  EXPECT_TRUE(sheet_test::TextsReading(sheet, "设计高程 320.660").empty());
+  if (flag == 0) {
+    EXPECT_EQ(sheet_test::TextsReading(sheet, "320.650").size(), 2u);  // both shoulder marks
+  }
+}
+
+TEST_F(SectionDrawingTest, TheDrawnDesignElevationIsTheOneTheSectionWasDesignedAt) {
+  ExpectDesignElevationDesignedAt(1);
+}
+
+TEST_F(SectionDrawingTest, ThePrintedDesignElevationIsTheOneTheSectionWasDesignedAt) {
+  ExpectDesignElevationDesignedAt(0);
+}
+
 TEST_F(SectionDrawingTest, PrintingDrawsTheSameSectionsAsPlainEntitiesOnly) {
   CrossSectionDesigner d;
   MakeDesigned(d, "单线", 102.0, {100.0, 200.0, 300.0});

@@ -136,6 +136,29 @@ TEST_F(ResultsReadBackTest, ASaveAfterReadingBackKeepsTheShoulderDesignElevation
   EXPECT_EQ(m_readBack.find("个断面的桩号"), std::string::npos) << m_readBack;
 }
 
+// The records hold no design elevation; a section read back takes the
+// 路肩设计高程 of the row it was designed from (ground + 1.5 here), which its
+// drawing prints under it. Each section of the baseline, and of the left
+// detour (its own table), has its row.
+TEST_F(ResultsReadBackTest, ASectionReadBackTakesTheDesignElevationOfItsRow) {
+  ASSERT_NO_FATAL_FAILURE(Design());
+  import_test::ResetDetourDesigners();
+  CrossSectionDesigner back;
+  platform::TranscriptCapture quiet;
+  ASSERT_EQ(back.ReadLastDesign(), 1) << quiet.text();
+  ASSERT_GT(back.SectionCount(), 0);
+  for (const SectionRecord& r : back.sections)
+    EXPECT_NEAR(r.designElevation, fixtures::FixtureGroundElevation(r.chainage) + 1.5, 1e-9) << r.label;
+  const std::vector<CrossSectionDesigner*> left = DetourDesignersInUse(-1);
+  ASSERT_FALSE(left.empty());
+  ASSERT_GT(left[0]->SectionCount(), 0);
+  for (const SectionRecord& r : left[0]->sections) {
+    EXPECT_GT(r.designElevation, 99.0) << r.label;
+    EXPECT_NEAR(r.designElevation, r.shoulderDesignElevation, 1e-12) << r.label;
+  }
+  back.FreeAllLines();
+}
+
 // CALTWB run again after the design, over a 坡度表 raised by 1 m (the same
 // stations), gave 填挖表 new design values; the read-back took the new rows'
 // shoulder design elevations for the old design's sections, and SAVEFILE
