@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "AlignmentModel.h"
 #include "PlanDrawSupport.h"
@@ -343,6 +344,29 @@ void DrawSegmentBreak(AlignmentModel& model, const Marker& marker, const PlanBre
   }
 }
 
+// The base line's break table with its end record where the line ends, at
+// mileage `lineEnd`: the chainage there through the records before it, as
+// the fill/cut tables take the line's end. An end row of 断链表 that says
+// otherwise is named on the command line with both chainages; the marks and
+// the end label keep to the line.
+std::vector<BreakRecord> BreaksToLineEnd(const AlignmentModel& model, double lineEnd, int digits) {
+  std::vector<BreakRecord> breaks = model.BaseBreaks();
+  BreakRecord end;
+  if (!BreakTableEndRecord(lineEnd, static_cast<int>(breaks.size()), breaks.data(), end)) return breaks;
+  const BreakRecord& typed = breaks.back();
+  // A typed end may round the true one (the allowance of the fill/cut tables).
+  if (std::fabs(typed.before - end.before) > 0.01 || CString(typed.prefixAfter).CompareNoCase(end.prefixAfter) != 0) {
+    char typedText[kChainageTextSize];
+    char endText[kChainageTextSize];
+    model.FormatChainageWithPrecision(typed.prefixAfter, typed.before, digits, typedText);
+    model.FormatChainageWithPrecision(end.prefixAfter, end.before, digits, endText);
+    acutPrintf("\n断链表第%d行(终点)“等号左里程数”为%s, 而线路终点在%s; 平面图终点按%s标注, 请改正断链表!\n",
+               static_cast<int>(breaks.size()), typedText, endText, endText);
+  }
+  breaks.back() = end;
+  return breaks;
+}
+
 }  // namespace
 
 // ---- The base line --------------------------------------------------------------
@@ -362,14 +386,15 @@ void AlignmentModel::DrawMainChainageMarks(double interval, int side, int labelM
   const int digits = settings.chainageDigits;
   const double turn = labelMode <= 1 ? -kPi / 2.0 : 0.0;
   const Marker marker(*this, base.Elements(), base.elementCount, base.range, 0.0, side, 0.0, layer);
+  const std::vector<BreakRecord> breaks = BreaksToLineEnd(*this, marker.Last(), digits);
 
-  double M = m_baseBreaks[0].before + m_baseBreaks[0].length;
+  double M = breaks[0].before + breaks[0].length;
   for (int i = 0; i < n; ++i) {
-    const BreakRecord& r = m_baseBreaks[i];
+    const BreakRecord& r = breaks[static_cast<size_t>(i)];
     if (i > 0 && i < n - 1) DrawBaseBreak(*this, marker, r, M);
     if (i == n - 1) break;
     const double A = r.before + r.length;
-    const double V = m_baseBreaks[i + 1].before;
+    const double V = breaks[static_cast<size_t>(i) + 1].before;
     if (marks) {
       // The walk keeps to the chainages that can lie on the line.
       const double highest = std::min(V + 1e-6, A + marker.Last() - M + 1.0);
@@ -396,8 +421,8 @@ void AlignmentModel::DrawMainChainageMarks(double interval, int side, int labelM
   }
 
   // The start and end of the line.
-  const BreakRecord& first = m_baseBreaks[0];
-  const BreakRecord& last = m_baseBreaks[n - 1];
+  const BreakRecord& first = breaks.front();
+  const BreakRecord& last = breaks.back();
   char text[kChainageTextSize];
   auto chainage = [&](const char* prefix, double value) {
     return CString(FormatChainageWithPrecision(prefix, value, digits, text));

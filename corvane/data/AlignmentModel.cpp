@@ -230,11 +230,7 @@ void AlignmentModel::WriteEndBreak() {
   // The end record closes the table; a table of fewer than two records has
   // no room for it.
   if (breakCount < 2 || breakCount > kMaxBreaks) return;
-  char prefix[kChainPrefixSize];
-  std::memcpy(prefix, breaks[breakCount - 2].prefixAfter, sizeof prefix);
-  prefix[kChainPrefixSize - 1] = '\0';
-  const double value = MileageToChainage(EndMileage(), prefix, breakCount - 1, sizeof prefix);
-  SetRecord(breaks[breakCount - 1], value, 0.0, prefix, prefix);
+  BreakTableEndRecord(EndMileage(), breakCount, breaks, breaks[breakCount - 1]);
 }
 
 int AlignmentModel::CompactElements(const double* legBearing) {

@@ -127,6 +127,16 @@ double BreakTableMileageToChainage(double mileage, char* prefixOut, int count, c
   return value;
 }
 
+bool BreakTableEndRecord(double endMileage, int count, const BreakRecord* table, BreakRecord& end) {
+  if (count < 2 || table == nullptr) return false;
+  char prefix[kChainPrefixSize] = {};
+  const double value = BreakTableMileageToChainage(endMileage, prefix, count - 1, table, sizeof prefix);
+  end = BreakRecord{};
+  end.before = value;
+  SetBreakPrefixes(end, prefix, prefix);
+  return true;
+}
+
 bool ChainageTextReads(const char* text) {
   const CString s(text ? text : "");
   const int k = std::max(s.ReverseFind('K'), s.ReverseFind('k'));

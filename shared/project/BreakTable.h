@@ -36,6 +36,13 @@ void SetBreakPrefixes(BreakRecord& record, const char* before, const char* after
 double BreakTableMileageToChainage(double mileage, char* prefixOut, int count, const BreakRecord* table,
                                    size_t prefixOutSize = kChainPrefixSize);
 
+// The end record of a break table for a line that ends at continuous
+// mileage `endMileage`: the chainage there through every record before the
+// last (the last record only closes the table, so what is typed in it does
+// not count), break length 0, that chainage's prefix before and after. A
+// table of fewer than two records has no end record: false, `end` untouched.
+bool BreakTableEndRecord(double endMileage, int count, const BreakRecord* table, BreakRecord& end);
+
 // How a chainage text that no segment takes is settled, and how a prefix that
 // disagrees across a break is reported.
 struct ChainageLookupRules {

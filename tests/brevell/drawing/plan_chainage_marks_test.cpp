@@ -220,6 +220,56 @@ TEST_F(ChainageMarks, StartAndEndLabels) {
   }
 }
 
+// The end label stands where the line ends, whatever the end row of 断链表
+// says. The line runs 2000 m north from K12+000 with a short chain K12+345 =
+// K12+380, so it ends at K14+035 (mileage 14000). An end row typed
+// K14+100 (or K13+990, short of the end) is named on the command line with
+// the true end, and the labels read K14+035.00; a row that rounds the end
+// to within a centimetre, or gives it exactly, draws the same labels
+// without a word.
+TEST_F(ChainageMarks, TheEndLabelStandsWhereTheLineEnds) {
+  struct Case {
+    const char* name;
+    double typedEnd;
+    const char* typedText;  // nullptr: no message expected
+  };
+  const Case cases[] = {
+      {"end row beyond the end", 14100, "K14+100.00"},
+      {"end row short of the end", 13990, "K13+990.00"},
+      {"end row rounded", 14035.004, nullptr},
+      {"end row right", 14035, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    model.InitPlanDefaults();
+    platform::TranscriptCapture transcript;
+    Draw(12000, 2000, {Break(12000, 0, "K", "K"), Break(12345, 35, "K", "K"), Break(c.typedEnd, 0, "K", "K")}, 100, 1,
+         -1);
+    const LayerContents marks = Contents(kChainageLayer);
+    // "ZD K14+035.00" has 13 characters: a tick of (13 + 8)·5 = 105 at the
+    // line's end (0, 2000), the texts at its middle 3.5 back and on.
+    const auto zd = marks.TextsReading("ZD K14+035.00");
+    ASSERT_EQ(zd.size(), 1u);
+    EXPECT_TRUE(Near(zd[0].anchor, AcGePoint3d(52.5, 2000 - 3.5, 0))) << Str(zd[0].anchor);
+    const auto equals = marks.TextsReading("= K14+035.00");
+    ASSERT_EQ(equals.size(), 1u);
+    EXPECT_TRUE(Near(equals[0].anchor, AcGePoint3d(52.5, 2000 + 3.5, 0))) << Str(equals[0].anchor);
+    // The marks run to the line's end and no further: the last, K14+000, at
+    // mileage 13965.
+    EXPECT_EQ(marks.TextsReading("K14").size(), 1u);
+    if (c.typedText != nullptr) {
+      EXPECT_TRUE(transcript.contains(std::string("断链表第3行(终点)“等号左里程数”为") + c.typedText +
+                                      ", 而线路终点在K14+035.00"))
+          << transcript.text();
+      EXPECT_TRUE(marks.TextsReading(std::string("ZD ") + c.typedText).empty());
+    } else {
+      EXPECT_FALSE(transcript.contains("断链表")) << transcript.text();
+    }
+    TearDown();
+  }
+}
+
 // Break tables too short for what they carry, a zero interval and values
 // far off the line: notes on the command line, nothing that is not a finite
 // number in the drawing, and the walk keeps to the line.
