@@ -220,6 +220,31 @@ Acad::ErrorStatus AcDbDictionaryIterator::getObject(AcDbObject*& obj, AcDb::Open
 
 // ---- AcDbGroup ----
 
+void platform::dropGroupsEmptiedBy(const AcDbObject* object) {
+  if (!object || !AcDbEntity::cast(object) || !object->database()) return;
+  AcDbStub* dictStub = object->database()->groupDictionaryId().stub();
+  AcDbDictionary* groups = dictStub ? AcDbDictionary::cast(dictStub->object) : nullptr;
+  if (!groups) return;
+  const AcDbObjectId id = object->objectId();
+  std::vector<AcDbStub*> emptied;
+  for (const auto& e : groups->entries()) {
+    const AcDbGroup* g = liveStub(e.stub) ? AcDbGroup::cast(e.stub->object) : nullptr;
+    if (!g) continue;
+    const auto& members = g->idsDirect();
+    if (std::find(members.begin(), members.end(), id) == members.end()) continue;
+    if (std::none_of(members.begin(), members.end(), [](const AcDbObjectId& m) { return liveStub(m.stub()); }))
+      emptied.push_back(e.stub);
+  }
+  if (emptied.empty()) return;
+  // The dictionary and the groups are changed directly: the erase that
+  // empties them is being closed, whoever else has them open.
+  AcDbObject::FilingScope scope(groups);
+  for (AcDbStub* s : emptied) {
+    groups->remove(AcDbObjectId(s));
+    s->object->setErasedDirect(true);
+  }
+}
+
 AcDbGroup::AcDbGroup(const char* description, bool selectable)
     : m_description(description ? description : ""), m_selectable(selectable) {}
 

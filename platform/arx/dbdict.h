@@ -118,6 +118,17 @@ class PLATFORM_API AcDbGroup : public AcDbObject {
   std::vector<AcDbObjectId> m_ids;
 };
 
+namespace platform {
+
+// Called when `object` has been erased (at its close): when it is an entity,
+// every group of its database that held it and now holds no entity that is
+// not erased is erased and its entry taken out of the group dictionary, so
+// that an erase leaves no empty group behind. A group with a member left
+// stays as it is.
+void dropGroupsEmptiedBy(const AcDbObject* object);
+
+}  // namespace platform
+
 // A layout (a tab of the drawing) and the block that holds its entities.
 class PLATFORM_API AcDbLayout : public AcDbObject {
  public:

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "arx/dbdatabase.h"
+#include "arx/dbdict.h"
 #include "arx/dbproxy.h"
 #include "arx/dbstub.h"
 #include "arx/dbsymtb.h"
@@ -138,6 +139,7 @@ Acad::ErrorStatus AcDbObject::openAs(AcDb::OpenMode mode) {
 void AcDbObject::sendNotifications() {
   bool erasedChange = m_eraseChanged, modified = m_modified;
   m_eraseChanged = m_modified = false;
+  if (erasedChange && m_erased) platform::dropGroupsEmptiedBy(this);
   if ((!erasedChange && !modified) || m_reactors.empty()) return;
   m_notifying = true;
   std::vector<AcDbObjectReactor*> snapshot = m_reactors;

@@ -4,7 +4,7 @@
 //
 // A command is found by its global or its local name, ASCII case-insensitively.
 // The host's own commands (SCRIPT, QUIT and the drawing commands) are in the
-// group "ACAD_MAIN" and are found first; among the other groups the one added
+// group "CADHOST" and are found first; among the other groups the one added
 // last is searched first.
 
 #include <memory>
@@ -103,7 +103,7 @@ class PLATFORM_API AcEdCommandStack : public AcRxObject {
 namespace platform {
 
 // The group of the host's own commands.
-inline constexpr const char* kHostCommandGroup = "ACAD_MAIN";
+inline constexpr const char* kHostCommandGroup = "CADHOST";
 
 // The command stack (the object the system registry holds).
 PLATFORM_API AcEdCommandStack* commandStack();

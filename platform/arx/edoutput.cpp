@@ -5,6 +5,7 @@
 #include <string>
 
 #include "arx/adscodes.h"
+#include "mfc/app.h"
 #include "win/msgbox.h"
 #include "win/transcript.h"
 
@@ -29,7 +30,7 @@ int acutPrintf(const char* format, ...) {
 }
 
 int acedAlert(const char* message) {
-  platform::showMessageBox(message ? message : "", "AutoCAD", MB_OK | MB_ICONEXCLAMATION);
+  platform::showMessageBox(message ? message : "", platform::applicationName(), MB_OK | MB_ICONEXCLAMATION);
   return RTNORM;
 }
 

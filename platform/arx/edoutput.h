@@ -10,7 +10,8 @@ class CMDIFrameWnd;
 
 // printf formats, written to the command line (the transcript) as they are.
 PLATFORM_API int acutPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// An alert: a message box captioned "AutoCAD" with an OK button (answered by
+// An alert: a message box captioned with the application's name ("cadhost",
+// platform::applicationName) with an OK button (answered by
 // "@msg IDOK" like any message box). Returns RTNORM.
 PLATFORM_API int acedAlert(const char* message);
 

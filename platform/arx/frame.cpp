@@ -8,6 +8,7 @@
 #include "arx/dbsymtb.h"
 #include "arx/preview.h"
 #include "arx/rxdynlink.h"
+#include "mfc/app.h"
 #include "mfc/dc.h"
 #include "win/sysparams.h"
 #include "win/transcript.h"
@@ -114,7 +115,7 @@ HostWindows& ensureWindows() {
   if (h.frame.m_hWnd) h.frame.Detach();
   if (h.view.m_hWnd) h.view.Detach();
   if (h.commandLine.m_hWnd) h.commandLine.Detach();
-  h.frame.CreateEx(0, nullptr, "AutoCAD", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, kFrameWidth,
+  h.frame.CreateEx(0, nullptr, platform::applicationName(), WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, kFrameWidth,
                    kFrameHeight, nullptr, nullptr);
   h.view.CreateEx(WS_EX_CLIENTEDGE, nullptr, "Drawing1.dwg", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, h.frame.m_hWnd,
                   reinterpret_cast<HMENU>(static_cast<UINT_PTR>(AFX_IDW_PANE_FIRST)));

@@ -30,7 +30,10 @@
 // is high (297 mm, an A3 sheet), and each band into columns side by side
 // with empty space between them. The columns of a band are gathered, left
 // to right, into pages at most 410 mm wide (an A3 sheet less its margins; a
-// column wider than that is a page of its own), and the pages are laid out
+// column wider than that is a page of its own); a page that would be less
+// than a quarter of that wide, such as the tick and label past a plan line's
+// end, takes columns from its neighbour page or else joins it, so that no
+// page shows only the end of the one before it; the pages are laid out
 // one below the other, band by band from the top of the drawing: a long
 // strip of section sheets becomes pages that a browser shows whole at
 // 100 %. Each page is a white rectangle of class "page" on a grey ground (a
@@ -356,9 +359,76 @@ Box boxOfAll(const std::vector<size_t>& shapes, const std::vector<Box>& boxes) {
   return b;
 }
 
+// A page's columns: [begin, end) of its band's columns, left to right.
+struct ColumnRun {
+  size_t begin, end;
+};
+
+// The columns of one band gathered into pages. First from the left, each
+// page as many columns as fit `pageWidth` (a column wider than that is a page
+// of its own). A page narrower than a quarter of `pageWidth` is a thin
+// remainder: the tick and label at a line's end, say, which on a page of its
+// own would show nothing but the end of its neighbour. It takes columns from
+// the neighbour page it stands closer to (the page before it on a tie or at
+// the band's end), one by one, while that page keeps a column and is not
+// left thin itself and the remainder stays within `pageWidth`; if it is still
+// thin then, it joins that neighbour (so a column and its thin remainder may
+// make a page wider than `pageWidth`, as a column wider than it does). A band
+// of one page is left as it is.
+std::vector<ColumnRun> pagesOfBand(const std::vector<Box>& columns, double pageWidth) {
+  auto width = [&](size_t begin, size_t end) { return columns[end - 1].maxx - columns[begin].minx; };
+  std::vector<ColumnRun> runs;
+  for (size_t i = 0; i < columns.size(); ++i) {
+    if (runs.empty() || width(runs.back().begin, i + 1) > pageWidth)
+      runs.push_back(ColumnRun{i, i + 1});
+    else
+      runs.back().end = i + 1;
+  }
+  const double thin = pageWidth / 4;
+  auto isThin = [&](const ColumnRun& r) { return width(r.begin, r.end) < thin; };
+  for (size_t i = 0; i < runs.size() && runs.size() > 1;) {
+    if (!isThin(runs[i])) {
+      ++i;
+      continue;
+    }
+    const double gapBefore = i > 0 ? columns[runs[i].begin].minx - columns[runs[i - 1].end - 1].maxx : 0;
+    const double gapAfter = i + 1 < runs.size() ? columns[runs[i + 1].begin].minx - columns[runs[i].end - 1].maxx : 0;
+    const bool back = i > 0 && (i + 1 == runs.size() || gapBefore <= gapAfter);
+    ColumnRun& r = runs[i];
+    if (back) {
+      ColumnRun& prev = runs[i - 1];
+      while (isThin(r) && prev.end - prev.begin > 1 && width(prev.begin, prev.end - 1) >= thin &&
+             width(prev.end - 1, r.end) <= pageWidth) {
+        --prev.end;
+        --r.begin;
+      }
+      if (isThin(r)) {
+        prev.end = r.end;
+        runs.erase(runs.begin() + static_cast<long>(i));
+        continue;  // the page now at i is the next one
+      }
+    } else {
+      ColumnRun& next = runs[i + 1];
+      while (isThin(r) && next.end - next.begin > 1 && width(next.begin + 1, next.end) >= thin &&
+             width(r.begin, next.begin + 1) <= pageWidth) {
+        ++next.begin;
+        ++r.end;
+      }
+      if (isThin(r)) {
+        next.begin = r.begin;
+        runs.erase(runs.begin() + static_cast<long>(i));
+        continue;
+      }
+    }
+    ++i;
+  }
+  return runs;
+}
+
 // The pages of the shapes: bands from the top (apart by more than
 // `pageHeight`), each band's columns gathered from the left into pages no
-// wider than `pageWidth` (drawing units).
+// wider than `pageWidth` (drawing units), a thin remainder kept with its
+// neighbour (pagesOfBand).
 std::vector<Page> layOutPages(const std::vector<Box>& boxes, double pageWidth, double pageHeight) {
   std::vector<size_t> all(boxes.size());
   for (size_t i = 0; i < all.size(); ++i) all[i] = i;
@@ -370,18 +440,18 @@ std::vector<Page> layOutPages(const std::vector<Box>& boxes, double pageWidth, d
     const Box bandBox = boxOfAll(band, boxes);
     auto columns = runsAlong(
         band, boxes, 0.0, [](const Box& b) { return b.minx; }, [](const Box& b) { return b.maxx; });
-    Page page;
-    for (const auto& column : columns) {
-      const Box c = boxOfAll(column, boxes);
-      if (!page.shapes.empty() && c.maxx - page.box.minx > pageWidth) {
-        pages.push_back(page);
-        page = Page{};
+    std::vector<Box> columnBoxes;
+    columnBoxes.reserve(columns.size());
+    for (const auto& column : columns) columnBoxes.push_back(boxOfAll(column, boxes));
+    for (const ColumnRun& run : pagesOfBand(columnBoxes, pageWidth)) {
+      Page page;
+      page.box = Box{columnBoxes[run.begin].minx, bandBox.miny, columnBoxes[run.end - 1].maxx, bandBox.maxy};
+      for (size_t c = run.begin; c < run.end; ++c) {
+        page.box.maxx = std::max(page.box.maxx, columnBoxes[c].maxx);
+        page.shapes.insert(page.shapes.end(), columns[c].begin(), columns[c].end());
       }
-      if (page.shapes.empty()) page.box = Box{c.minx, bandBox.miny, c.maxx, bandBox.maxy};
-      page.box.maxx = std::max(page.box.maxx, c.maxx);
-      page.shapes.insert(page.shapes.end(), column.begin(), column.end());
+      pages.push_back(std::move(page));
     }
-    if (!page.shapes.empty()) pages.push_back(page);
   }
   return pages;
 }

@@ -178,7 +178,13 @@ def check_sections(data, sections):
     """横断面.dxf: the sections as the module's own entities, drawn once;
     横断面打印.dxf: the same sections drawn once more, alone, for printing."""
     doc = ezdxf.readfile(os.path.join(data, "横断面.dxf"))
-    expect(not doc.audit().has_errors, "横断面.dxf fails ezdxf's audit")
+    # The plan erased before the sections leaves none of its groups behind.
+    empty = [name for name, group in doc.groups if len(group) == 0]
+    expect(not empty, f"横断面.dxf: {len(empty)} empty groups {empty[:3]}")
+    auditor = doc.audit()
+    expect(not auditor.has_errors, "横断面.dxf fails ezdxf's audit")
+    group_fixes = [f.message for f in auditor.fixes if "group" in f.message.lower()]
+    expect(not group_fixes, f"横断面.dxf: ezdxf's audit fixes groups: {group_fixes[:3]}")
     msp = list(doc.modelspace())
     kinds = {}
     for e in msp:

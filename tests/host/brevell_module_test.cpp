@@ -199,7 +199,7 @@ TEST_F(BrevellScript, DezerorurThenStructureCommandsOverTheSampleProject) {
                        [&](const std::string& n) { return n.find(part) != std::string::npos; });
   };
   EXPECT_TRUE(hasPicture("-2001-线路平面初始化.png")) << r.out;
-  EXPECT_TRUE(hasPicture("-0-AutoCAD.png")) << r.out;  // PICTURES: the frame with the bar docked in it
+  EXPECT_TRUE(hasPicture("-0-cadhost.png")) << r.out;  // PICTURES: the frame with the bar docked in it
   EXPECT_NE(r.out.find("请先初始化!"), std::string::npos);
   // The database of the workdir's project, its folder name with its blank.
   EXPECT_NE(r.out.find(platform::toWindowsPath(g_sample->Database())), std::string::npos) << r.out;

@@ -301,7 +301,7 @@ TEST(EditorOutput, PrintfAlertsAndTheMeterGoToTheTranscript) {
   acedRestoreStatusBar();
   EXPECT_EQ(transcript.text(),
             "DK12+345.679\n"
-            "[AutoCAD] 无法打开CRSFORM文件! [IDOK]\n"
+            "[cadhost] 无法打开CRSFORM文件! [IDOK]\n"
             "[进度] 内插横断面地面线 50%\n"
             "[进度] 内插横断面地面线 100%\n");
   EXPECT_EQ(platform::pendingAnswers(), 0u);

@@ -256,6 +256,77 @@ TEST_F(GroupTest, GroupDictionaryHoldsNamedGroups) {
   read->close();
 }
 
+// An erase that leaves a group with no member takes the group away: its
+// entry in the group dictionary goes, the group is erased and the saved
+// drawing holds neither; a group with a member left stays. "PAIR" holds the
+// line and the text, "OTHER" the line and the circle.
+TEST_F(GroupTest, AnEraseRemovesTheGroupsItEmpties) {
+  struct Case {
+    const char* name;
+    std::vector<int> erased;  // 0 line, 1 text, 2 circle, in this order
+    bool pairStays, otherStays;
+  };
+  const std::vector<Case> cases = {
+      {"nothing erased", {}, true, true},
+      {"the text", {1}, true, true},
+      {"text and line", {1, 0}, false, true},
+      {"line and text", {0, 1}, false, true},
+      {"all three", {0, 1, 2}, false, false},
+      {"circle and line", {2, 0}, true, false},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AcDbDatabase local(true, true);
+    const AcDbObjectId members[] = {
+        dwgtest::addToModelSpace(&local, new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0))),
+        dwgtest::addToModelSpace(&local, new AcDbText(AcGePoint3d(0, 0, 0), "JD1")),
+        dwgtest::addToModelSpace(&local, new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, 1))};
+    AcDbDictionary* groups = nullptr;
+    ASSERT_EQ(local.getGroupDictionary(groups, AcDb::kForWrite), Acad::eOk);
+    AcDbObjectId pairId, otherId;
+    auto* pair = new AcDbGroup();
+    ASSERT_EQ(groups->setAt("PAIR", pair, pairId), Acad::eOk);
+    pair->append(members[0]);
+    pair->append(members[1]);
+    pair->close();
+    auto* other = new AcDbGroup();
+    ASSERT_EQ(groups->setAt("OTHER", other, otherId), Acad::eOk);
+    other->append(members[0]);
+    other->append(members[2]);
+    other->close();
+    groups->close();
+
+    for (int i : c.erased) {
+      AcDbEntity* e = nullptr;
+      ASSERT_EQ(acdbOpenAcDbEntity(e, members[i], AcDb::kForWrite), Acad::eOk);
+      EXPECT_EQ(e->erase(), Acad::eOk);
+      e->close();
+    }
+
+    ASSERT_EQ(local.getGroupDictionary(groups, AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(groups->has("PAIR"), c.pairStays);
+    EXPECT_EQ(groups->has("OTHER"), c.otherStays);
+    EXPECT_EQ(groups->has(pairId), c.pairStays);
+    EXPECT_EQ(groups->numEntries(), (c.pairStays ? 1u : 0u) + (c.otherStays ? 1u : 0u));
+    groups->close();
+    EXPECT_EQ(pairId.isErased(), !c.pairStays);
+    EXPECT_EQ(otherId.isErased(), !c.otherStays);
+    if (c.pairStays) {
+      AcDbGroup* g = nullptr;
+      ASSERT_EQ(acdbOpenObject(g, pairId, AcDb::kForRead), Acad::eOk);
+      EXPECT_STREQ(g->name(), "PAIR");
+      g->close();
+    }
+
+    const std::string file = path("groups" + std::to_string(n++) + ".dxf");
+    ASSERT_EQ(local.saveAs(file.c_str()), Acad::eOk);
+    const std::string dxf = dwgtest::readBytes(file);
+    EXPECT_EQ(dxf.find("PAIR") != std::string::npos, c.pairStays);
+    EXPECT_EQ(dxf.find("OTHER") != std::string::npos, c.otherStays);
+  }
+}
+
 TEST_F(GroupTest, DictionaryReplacesAndRemovesEntries) {
   AcDbDictionary* nod = nullptr;
   ASSERT_EQ(db()->getNamedObjectsDictionary(nod, AcDb::kForWrite), Acad::eOk);

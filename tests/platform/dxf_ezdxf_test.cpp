@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <sstream>
+#include <tuple>
 
 #include "arx/dxffile.h"
 #include "dwg_custom_entity.h"
@@ -141,6 +142,40 @@ TEST_F(EzdxfTest, ViewExportHasOnlyPlainEntities) {
   std::vector<std::string> group = fixtures::WithPrefix(out, "group");
   ASSERT_EQ(group.size(), 1u);
   EXPECT_EQ(std::count(group[0].begin(), group[0].end(), '\t'), 3);
+}
+
+// A plan erased for the sections leaves no group behind: "JD1" loses both its
+// members and goes, "JD2" keeps one; ezdxf's audit has nothing to fix and
+// lists JD2 with its member left.
+TEST_F(EzdxfTest, AnErasedPlanLeavesNoEmptyGroup) {
+  const AcDbObjectId line = add(new AcDbLine(P(0, 0), P(10, 0)));
+  const AcDbObjectId text = add(new AcDbText(P(0, 0), "JD1"));
+  const AcDbObjectId arc = add(new AcDbLine(P(10, 0), P(20, 5)));
+  const AcDbObjectId label = add(new AcDbText(P(10, 0), "JD2"));
+  AcDbDictionary* groups = nullptr;
+  ASSERT_EQ(db()->getGroupDictionary(groups, AcDb::kForWrite), Acad::eOk);
+  for (const auto& [name, a, b] : {std::tuple{"JD1", line, text}, std::tuple{"JD2", arc, label}}) {
+    auto* g = new AcDbGroup();
+    AcDbObjectId gid;
+    ASSERT_EQ(groups->setAt(name, g, gid), Acad::eOk);
+    g->append(a);
+    g->append(b);
+    g->close();
+  }
+  groups->close();
+  for (AcDbObjectId id : {line, text, arc}) {
+    AcDbEntity* e = nullptr;
+    ASSERT_EQ(acdbOpenAcDbEntity(e, id, AcDb::kForWrite), Acad::eOk);
+    e->erase();
+    e->close();
+  }
+  std::string file = path("erased.dxf");
+  ASSERT_EQ(db()->saveAs(file.c_str()), Acad::eOk);
+  bool available = false;
+  std::vector<std::string> out = ezdxfListing(file, available);
+  if (!available) GTEST_SKIP() << "/usr/bin/python3 with ezdxf is not installed";
+  EXPECT_EQ(fixtures::WithPrefix(out, "audit"), std::vector<std::string>{"audit\t0\t0"});
+  EXPECT_EQ(fixtures::WithPrefix(out, "group"), std::vector<std::string>{"group\tJD2\t" + hex(label)});
 }
 
 }  // namespace

@@ -431,4 +431,62 @@ TEST_F(SvgExport, AStripOfSheetsIsLaidOutInPages) {
   }
 }
 
+// Pages never show only the end of their neighbour: a page that would be
+// less than a quarter of the 410 mm wide (102.5 mm) takes columns from the
+// neighbour page it stands closer to, while that one keeps a column, is not
+// left that thin and the taker stays within 410 mm; else it joins it. At
+// 1:1000 (1 unit = 1 mm) columns are rectangles 50 mm high, from x to x;
+// a page is its columns' extent plus 5 mm margins on each side.
+TEST_F(SvgExport, AThinRemainderIsNotAPageOfItsOwn) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<double, double>> columns;  // left and right (mm)
+    std::vector<double> pageWidths;                  // mm, with margins
+  };
+  const std::vector<Case> cases = {
+      // A drawing just over a page: its line (400 mm) and the tick and
+      // label past its end (13 mm, 2 mm on) make one page of 415 mm.
+      {"line and its end just over a page", {{0, 400}, {402, 415}}, {425}},
+      // A line wider than a page keeps its end with it.
+      {"a wide line and its end", {{0, 1000}, {1003, 1018}}, {1028}},
+      // The page before can spare a column: 200 | 205..415.
+      {"balanced with the page before", {{0, 200}, {205, 400}, {402, 415}}, {210, 220}},
+      // A thin start joins the line after it.
+      {"a thin start", {{0, 15}, {20, 500}}, {510}},
+      // Closer to the page before (1 mm) than to the one after (189 mm).
+      {"thin between two, nearer the first", {{0, 400}, {401, 411}, {600, 1000}}, {421, 410}},
+      // Nearer the page after.
+      {"thin between two, nearer the second", {{0, 400}, {600, 610}, {611, 1100}}, {410, 510}},
+      // Seven sheets 100 mm wide, 50 mm apart: 3 + 3 + 1 would leave the
+      // last alone (100 mm), so the second page gives it one: 3 + 2 + 2.
+      {"a strip of seven sheets",
+       {{0, 100}, {150, 250}, {300, 400}, {450, 550}, {600, 700}, {750, 850}, {900, 1000}},
+       {410, 260, 260}},
+      // Alone in its band, a thin drawing is its own page.
+      {"a thin drawing alone", {{0, 15}}, {25}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AcDbDatabase fresh(true, true);
+    for (const auto& [left, right] : c.columns) {
+      auto* pl = new AcDbPolyline(4);
+      pl->addVertexAt(0, AcGePoint2d(left, 0));
+      pl->addVertexAt(1, AcGePoint2d(right, 0));
+      pl->addVertexAt(2, AcGePoint2d(right, 50));
+      pl->addVertexAt(3, AcGePoint2d(left, 50));
+      pl->setClosed(true);
+      dwgtest::addToModelSpace(&fresh, pl);
+    }
+    platform::SvgOptions options;
+    options.plotScale = 1000;
+    const std::string svg = platform::svgOfModelSpace(fresh, options);
+    std::vector<double> widths;
+    for (const Element& e : elementsOf(svg))
+      if (e.tag == "rect" && e.attrs.count("class") && e.attrs.at("class") == "page")
+        widths.push_back(number(e.attrs.at("width")) / kPxPerMm);
+    ASSERT_EQ(widths.size(), c.pageWidths.size());
+    for (size_t i = 0; i < widths.size(); ++i) EXPECT_NEAR(widths[i], c.pageWidths[i], 0.01) << "page " << i;
+  }
+}
+
 }  // namespace

@@ -16,7 +16,7 @@ TEST_F(HostFrame, TheFrameKeepsItsTitleAndIsMadeAgainAfterAReset) {
   ASSERT_TRUE(IsWindow(frame->m_hWnd));
   CString title;
   frame->GetWindowText(title);
-  EXPECT_EQ(title, CString("AutoCAD"));
+  EXPECT_EQ(title, CString("cadhost"));
   frame->SetWindowText("Z:\\proj\\data\\方案1.mdb");
   frame->GetWindowText(title);
   EXPECT_EQ(title, CString("Z:\\proj\\data\\方案1.mdb"));
@@ -28,7 +28,7 @@ TEST_F(HostFrame, TheFrameKeepsItsTitleAndIsMadeAgainAfterAReset) {
   EXPECT_TRUE(IsWindow(frame->m_hWnd));
   EXPECT_NE(frame->m_hWnd, old);
   frame->GetWindowText(title);
-  EXPECT_EQ(title, CString("AutoCAD"));
+  EXPECT_EQ(title, CString("cadhost"));
 }
 
 TEST_F(HostFrame, TheViewAndTheCommandLineTakeTheFocus) {

@@ -446,8 +446,8 @@ TEST_F(WindowPaint, PicturesAreNamedByOrderTemplateAndASafeCaption) {
       // (18 bytes) and the last 13 (39 bytes).
       {2, 3, "一二三四五六七八九十一二三四五六七八九十一二三四五", "002-3-一二三四五六…三四五六七八九十一二三四五.png"},
       // A window's title ending with its database: the file name stays.
-      {8, 0, "AutoCAD - [D:\\projects\\railway\\line 2026\\build\\fresh\\data\\方案1.mdb]",
-       "008-0-AutoCAD - [D__proje…ine 2026_build_fresh_data_方案1.mdb].png"},
+      {8, 0, "cadhost - [D:\\projects\\railway\\line 2026\\build\\fresh\\data\\方案1.mdb]",
+       "008-0-cadhost - [D__proje…ine 2026_build_fresh_data_方案1.mdb].png"},
       // 60 bytes exactly: kept whole; 61: cut.
       {4, 1, std::string(60, 'a'), "004-1-" + std::string(60, 'a') + ".png"},
       {4, 1, std::string(19, 'a') + "bcd" + std::string(39, 'e'),
