@@ -5,6 +5,7 @@
 #include <string>
 
 #include "arx/adscodes.h"
+#include "win/lastmessage.h"
 #include "win/msgbox.h"
 #include "win/transcript.h"
 
@@ -25,6 +26,7 @@ int acutPrintf(const char* format, ...) {
   va_end(ap);
   text.resize(static_cast<size_t>(n));
   platform::transcriptWrite(text);
+  platform::notePrintedText(text);
   return n;
 }
 

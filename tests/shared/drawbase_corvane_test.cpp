@@ -281,14 +281,38 @@ TEST_F(CorvaneDrawing, ErasingALayerByCommandRemovesExactlyItsEntities) {
     EXPECT_FALSE(transcript.contains("fail to run ads_ssget function.")) << transcript.text();
   }
   EXPECT_EQ(ModelSpaceLayers(), (std::vector<std::string>{"0", "Hdm1", "H-m"}));
-  // A layer with nothing on it: the selection fails and says so; so does a
-  // name whose wild cards would match another layer.
-  for (const char* layer : {"Hdm", "H.m", "没有"}) {
+}
+
+// A layer with nothing on it has nothing to erase: that is no failure and
+// nothing is said (the section layer before the first design run); a
+// selection that cannot run at all (no drawing open) still says so.
+TEST_F(CorvaneDrawing, ErasingAnEmptyLayerSaysNothingAndAFailedSelectionSaysSo) {
+  for (const char* layer : {"Hdm", "Hdm1", "H-m"}) AddTestLine(layer, 0);
+  BAS_DRAW_FUN::EraseLayerByCommand("Hdm");
+  drawbasetest::AddTestLayer("空层", 3);
+  struct Case {
+    const char* what;
+    const char* layer;
+    bool drawingOpen;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"a layer just emptied", "Hdm", true, ""},
+      {"a layer that never held anything", "空层", true, ""},
+      {"no layer of that name", "没有", true, ""},
+      {"a name whose wild cards would match another layer", "H.m", true, ""},
+      {"no drawing to select from", "Hdm1", false, "\nfail to run ads_ssget function."},
+  };
+  for (const Case& c : cases) {
+    AcDbDatabase* drawing = db();
+    if (!c.drawingOpen) acdbHostApplicationServices()->setWorkingDatabase(nullptr);
     platform::TranscriptCapture transcript;
-    BAS_DRAW_FUN::EraseLayerByCommand(layer);
-    EXPECT_EQ(transcript.text(), "\nfail to run ads_ssget function.") << layer;
+    BAS_DRAW_FUN::EraseLayerByCommand(c.layer);
+    acdbHostApplicationServices()->setWorkingDatabase(drawing);
+    EXPECT_EQ(transcript.text(), c.said) << c.what;
   }
-  EXPECT_EQ(ModelSpaceLayers(), (std::vector<std::string>{"0", "Hdm1", "H-m"}));
+  // Nothing else went: Hdm1 stays even when its erase could not run.
+  EXPECT_EQ(ModelSpaceLayers(), (std::vector<std::string>{"Hdm1", "H-m"}));
   EXPECT_EQ(platform::openSelectionSets(), 0);
 }
 
