@@ -125,7 +125,7 @@ TEST_F(DialogScripts, AnAnswerNeverTakenNamesTheQuestionsThatTookTheAnswersBefor
       // a file dialog that never came.
       {"DLG_ASK\n@900 IDOK\n@file \"D:\\x.mdb\"\n",
        ":3: the answer \"@file \"D:\\x.mdb\"\" was never taken; the last message shown: dlg: result 1 name [无名] "
-       "draw 0 choice []; the answers taken before it:\n"
+       "draw 0 choice [甲]; the answers taken before it:\n"
        "  {s}:2: \"@900 IDOK\"" + dialog + "\n"},
       // A message box on an earlier line took the IDNO; the later line's
       // answer waits in vain: every answer from that box's line on is named.
@@ -137,7 +137,7 @@ TEST_F(DialogScripts, AnAnswerNeverTakenNamesTheQuestionsThatTookTheAnswersBefor
       // The box's line is the failing one: it is listed once.
       {"DLG_ASK\n@900 904 IDOK\n@file \"D:\\proj\\data\\B\"\n@msg IDYES\n@msg IDOK\n",
        ":5: the answer \"@msg IDOK\" was never taken; the last message shown: dlg: result 1 name [无名] draw 0 "
-       "choice []; the answers taken before it:\n"
+       "choice [甲]; the answers taken before it:\n"
        "  {s}:2: \"@900 904 IDOK\"" + dialog + "\n  {s}:3: \"@file \"D:\\proj\\data\\B\"\"" + file +
        "\n  {s}:4: \"@msg IDYES\"" + box + "\n"},
   };

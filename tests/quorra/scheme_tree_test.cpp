@@ -100,8 +100,11 @@ TEST_F(NavigatorTest, TheTemplateCopyMakesTheSchemeListedByTheNextTree) {
   OpenTree();
   // The first tree says there is no scheme yet, then which template was
   // copied where and that TREE again shows the new scheme.
-  const std::string copied = "已将模板 " + platform::toWindowsPath((m_install / "lib" / "标准.mdb").string()) +
-                             " 复制为方案数据库 " + ProjectWindowsPath() +
+  // The install folder is the module's own path upper-cased (ASCII letters).
+  std::string install = platform::toWindowsPath(m_install.string());
+  for (char& c : install)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  const std::string copied = "已将模板 " + install + "\\lib\\标准.mdb 复制为方案数据库 " + ProjectWindowsPath() +
                              "\\data\\方案2.mdb，再次运行 TREE 即显示新方案 方案2。\n";
   const size_t said = transcript.text().find(kNoScheme);
   ASSERT_NE(said, std::string::npos) << transcript.text();

@@ -293,26 +293,25 @@ TEST_F(CorvaneDrawing, ErasingAnEmptyLayerSaysNothingAndAFailedSelectionSaysSo) 
   struct Case {
     const char* what;
     const char* layer;
-    bool drawingOpen;
-    const char* said;
   };
-  const Case cases[] = {
-      {"a layer just emptied", "Hdm", true, ""},
-      {"a layer that never held anything", "空层", true, ""},
-      {"no layer of that name", "没有", true, ""},
-      {"a name whose wild cards would match another layer", "H.m", true, ""},
-      {"no drawing to select from", "Hdm1", false, "\nfail to run ads_ssget function."},
+  const Case emptyLayers[] = {
+      {"a layer just emptied", "Hdm"},
+      {"a layer that never held anything", "空层"},
+      {"no layer of that name", "没有"},
+      {"a name whose wild cards would match another layer", "H.m"},
   };
-  for (const Case& c : cases) {
-    AcDbDatabase* drawing = db();
-    if (!c.drawingOpen) acdbHostApplicationServices()->setWorkingDatabase(nullptr);
+  for (const Case& c : emptyLayers) {
     platform::TranscriptCapture transcript;
     BAS_DRAW_FUN::EraseLayerByCommand(c.layer);
-    acdbHostApplicationServices()->setWorkingDatabase(drawing);
-    EXPECT_EQ(transcript.text(), c.said) << c.what;
+    EXPECT_EQ(transcript.text(), "") << c.what;
   }
-  // Nothing else went: Hdm1 stays even when its erase could not run.
   EXPECT_EQ(ModelSpaceLayers(), (std::vector<std::string>{"Hdm1", "H-m"}));
+  EXPECT_EQ(platform::openSelectionSets(), 0);
+  // No drawing to select from: the selection cannot run, and says so.
+  platform::closeCurrentDrawing();
+  platform::TranscriptCapture transcript;
+  BAS_DRAW_FUN::EraseLayerByCommand("Hdm1");
+  EXPECT_EQ(transcript.text(), "\nfail to run ads_ssget function.");
   EXPECT_EQ(platform::openSelectionSets(), 0);
 }
 
