@@ -9,6 +9,7 @@
 #include "TableEditors.h"
 #include "arx/acui.h"
 #include "arx/apdocman.h"
+#include "arx/edoutput.h"
 #include "arx/rxdynlink.h"
 #include "crt/textfile.h"
 #include "mfc/app.h"
@@ -206,6 +207,10 @@ BOOL CSchemeTreeDlg::CopyTemplateDatabase() {
     return FALSE;
   }
   g_SchemeDatabasePath = target;
+  // The tree lists the new scheme only when it is built again: said, so that
+  // a first TREE on a new project does not look like a failure.
+  acutPrintf("\n已将模板 %s 复制为方案数据库 %s，再次运行 TREE 即显示新方案 %s。\n", source.GetString(),
+             target.GetString(), g_SchemeName.GetString());
   return TRUE;
 }
 

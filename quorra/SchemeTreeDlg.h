@@ -45,7 +45,8 @@ class CSchemeTreeDlg : public CDialog {
   // Adds the branch of one scheme database (its tables created first when
   // missing); FALSE when it cannot be opened.
   BOOL AddScheme(const CString& title, const CString& path);
-  // A new scheme database copied from the template; FALSE, with a message
+  // A new scheme database copied from the template, said on the command line
+  // with both files and that TREE again lists it; FALSE, with a message
   // naming the file it could not write, when the copy fails.
   BOOL CopyTemplateDatabase();
   // The scheme of the selected node becomes current; returns that node.

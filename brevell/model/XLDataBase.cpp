@@ -123,7 +123,8 @@ bool XLDataBase::LoadSchemeTables(const CString& path, const CString& tableName,
   const TableInfo table = Recognise(tableName);
   const int opened = recordset.Open(sqlText, adCmdText, adOpenDynamic, adLockOptimistic);
   if (opened != 1) {
-    acutPrintf("没有记录!\n");
+    // Named, as a command loads several tables and some may be empty.
+    acutPrintf("%s没有记录!\n", tableName.GetString());
     // A table that holds no rows now has no records; a query that failed
     // (no such table) leaves the arrays as they were.
     if (opened == 0) EmptyArrayOf(table.kind);

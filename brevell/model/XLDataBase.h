@@ -58,9 +58,9 @@ class XLDataBase : public BAS_DRAW_FUN {
   //   左线断链表, 右线断链表                       -> sideBreaks
   // Names are compared byte for byte; any other name reads nothing.
   // A database that cannot be opened: "连接数据库失败!" (message box), arrays
-  // unchanged. A query that fails (a missing table): "没有记录!" on the
-  // command line, arrays unchanged. A table without rows: "没有记录!" and its
-  // array emptied. Tunnels whose start or end is blank (prefix "", " " or
+  // unchanged. A query that fails (a missing table): "<table>没有记录!" on the
+  // command line, arrays unchanged. A table without rows: "<table>没有记录!"
+  // and its array emptied. Tunnels whose start or end is blank (prefix "", " " or
   // "  " with a mileage below 0.1) are left out. True when the database
   // could be opened.
   bool LoadSchemeTables(const CString& path, const CString& tableName, bool isConnectionString);

@@ -139,7 +139,9 @@ int XLDataBase::ReadTable(CString path, CString tableName) {
   BeginChecks(tableName);
   if (!Connect(path)) return 0;
   sqlText = "select * from " + tableName;
-  if (!OpenRows("没有记录!\n")) return 0;
+  // The message names its table: a command reads several, and some may be
+  // empty.
+  if (!OpenRows(tableName + "没有记录!\n")) return 0;
   if (tableName == "隧道") {
     ReadTunnels(0);
   } else if (tableName == "基线轨道结构" || tableName == "左线轨道结构" || tableName == "右线轨道结构") {

@@ -40,7 +40,7 @@ class XLDataBase : public BAS_DRAW_FUN {
   // 主要技术标准 (the technical-standard members); 曲线加宽.
   // 1 after reading, also for a name that is none of these (nothing read).
   // 0 when the database cannot be opened ("连接数据库失败!"), or the table is
-  // missing or has no rows ("没有记录!" on the command line); the row tables
+  // missing or has no rows ("<table>没有记录!" on the command line); the row tables
   // are then as they were. At most kMaxBreaks breaks are read; more are
   // reported on the command line and left out.
   //

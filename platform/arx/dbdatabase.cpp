@@ -14,6 +14,7 @@
 #include "arx/gidrawing.h"
 #include "arx/rxdynlink.h"
 #include "crt/paths.h"
+#include "win/lastmessage.h"
 #include "win/transcript.h"
 
 namespace {
@@ -433,14 +434,14 @@ Acad::ErrorStatus readInto(AcDbDatabase& db, const char* fileName, bool dwgFallb
     if (fileExists(altPath)) path = altPath;
   }
   if (!fileExists(path)) {
-    platform::transcriptLine("Cannot open drawing file " + given);
+    platform::transcriptMessage("Cannot open drawing file " + given);
     return Acad::eFileNotFound;
   }
   db.clearDirect();
   std::string error;
   Acad::ErrorStatus es = platform::readDxf(db, path, error);
   if (es != Acad::eOk) {
-    platform::transcriptLine("Cannot read drawing file " + given + ": " + error);
+    platform::transcriptMessage("Cannot read drawing file " + given + ": " + error);
     db.clearDirect();
   }
   db.ensureDefaults();

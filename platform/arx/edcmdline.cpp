@@ -18,6 +18,7 @@
 #include "crt/ascii.h"
 #include "crt/textfile.h"
 #include "win/answers.h"
+#include "win/lastmessage.h"
 #include "win/terminal.h"
 #include "win/transcript.h"
 #include "win/userinput.h"
@@ -271,13 +272,17 @@ std::string answersTakenBefore(const Answer& unused) {
   return text;
 }
 
-// Answers written under lines already run that no question took.
+// Answers written under lines already run that no question took. The error
+// also gives the last message the line's command printed or showed, which is
+// most often why the question never came.
 bool answersTaken() {
   std::vector<Answer> left = queuedAnswers();
   if (left.empty()) return true;
   const Answer& a = left.front();
   std::string message =
       (a.where.empty() ? std::string() : a.where + ": ") + "the answer \"" + answerLineText(a) + "\" was never taken";
+  const std::string shown = lastShownMessage();
+  if (!shown.empty()) message += "; the last message shown: " + shown;
   const std::string before = answersTakenBefore(a);
   if (!before.empty()) message += "; the answers taken before it:" + before;
   fail(message);
@@ -295,6 +300,9 @@ bool step(int boundary) {
   if (topLevel && st.running && st.reader.nextIsFromScript() && !answersTaken()) return false;
   ScriptToken t = st.reader.next(boundary);
   bool typed = std::exchange(st.justTyped, false);
+  // A line of the script begins: the messages of the lines before are theirs.
+  if (topLevel && (t.kind == ScriptToken::Word || t.kind == ScriptToken::Form || t.kind == ScriptToken::Window))
+    forgetShownMessages();
   auto started = std::chrono::steady_clock::now();
   switch (t.kind) {
     case ScriptToken::End: return false;

@@ -6,6 +6,7 @@
 
 #include "arx/adscodes.h"
 #include "mfc/app.h"
+#include "win/lastmessage.h"
 #include "win/msgbox.h"
 #include "win/transcript.h"
 
@@ -26,6 +27,7 @@ int acutPrintf(const char* format, ...) {
   va_end(ap);
   text.resize(static_cast<size_t>(n));
   platform::transcriptWrite(text);
+  platform::notePrintedText(text);
   return n;
 }
 

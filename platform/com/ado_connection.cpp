@@ -15,6 +15,7 @@
 #include "crt/ascii.h"
 #include "crt/paths.h"
 #include "crt/textfile.h"
+#include "win/lastmessage.h"
 #include "win/transcript.h"
 
 namespace platform::ado {
@@ -359,7 +360,7 @@ HRESULT ConnectionImpl::failSqlite(int rc, const std::string& message) {
                        "' or its folder is not writable.";
     if (!m_readOnlyReported) {
       m_readOnlyReported = true;
-      transcriptLine(text);
+      transcriptMessage(text);
     }
     return fail(E_FAIL, text, "HY000", native);
   }
@@ -390,7 +391,7 @@ HRESULT ConnectionImpl::failLocked(LONG native) {
                            "' is in use by another program, which holds it locked: close it there, then run the "
                            "command again.";
   if (noteLocked(m_file)) {
-    transcriptLine(text);
+    transcriptMessage(text);
     const std::string command = activeCommandName();
     if (!command.empty() && scriptRunning()) endRunWithError(command + " stopped: " + text);
   }
@@ -434,12 +435,12 @@ HRESULT ConnectionImpl::Open(BSTR connectionString, BSTR, BSTR, LONG) {
   if (!p.empty() && !startsWith(p, "microsoft.jet.oledb") && !startsWith(p, "microsoft.ace.oledb")) {
     HRESULT hr = fail(adErrProviderNotFound, "Provider cannot be found. It may not be properly installed ('" + provider + "').",
                       "IM002");
-    transcriptLine(std::string("数据库连接失败: ") + "Provider cannot be found ('" + provider + "').");
+    transcriptMessage(std::string("数据库连接失败: ") + "Provider cannot be found ('" + provider + "').");
     return hr;
   }
   if (source.empty()) {
     HRESULT hr = fail(E_FAIL, "The connection string names no database file (Data Source).", "HY000");
-    transcriptLine("数据库连接失败: the connection string names no database file (Data Source).");
+    transcriptMessage("数据库连接失败: the connection string names no database file (Data Source).");
     return hr;
   }
   m_lockedReported = false;
@@ -447,7 +448,7 @@ HRESULT ConnectionImpl::Open(BSTR connectionString, BSTR, BSTR, LONG) {
   if (FAILED(hr) && !m_lockedReported) {
     std::string description;
     errorInfo(hr, &description, nullptr);
-    transcriptLine("数据库连接失败: " + description);
+    transcriptMessage("数据库连接失败: " + description);
   }
   return hr;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "sheet/model_internal.h"
+#include "win/lastmessage.h"
 #include "win/transcript.h"
 
 namespace sheet {
@@ -32,7 +33,7 @@ namespace {
 // Setting more cells than this at once is taken for a mistaken address.
 constexpr long long kMaxCellsSet = 1000000;
 
-void report(const std::string& message) { platform::transcriptLine(message); }
+void report(const std::string& message) { platform::transcriptMessage(message); }
 
 // Sets every cell of `r` with `set`.
 bool setCells(WorksheetModel* ws, const CellRange& r, const std::function<void(WorksheetModel*, CellRef)>& set) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "win/answers.h"
+#include "win/lastmessage.h"
 #include "win/terminal.h"
 #include "win/transcript.h"
 
@@ -62,22 +63,7 @@ int refusingButton(const std::vector<int>& buttons) {
 // The box as an error names it: "message box [caption] text", the text on one
 // line and cut after 80 bytes (at a character's start).
 std::string takerName(const char* text, const char* caption) {
-  std::string flat;
-  for (const char* p = text ? text : ""; *p; ++p) {
-    if (*p == '\r') continue;
-    if (*p == '\n' || *p == '\t') {
-      if (!flat.empty() && flat.back() != ' ') flat += ' ';
-      continue;
-    }
-    flat += *p;
-  }
-  constexpr size_t kMost = 80;
-  if (flat.size() > kMost) {
-    size_t cut = kMost;
-    while (cut > 0 && (static_cast<unsigned char>(flat[cut]) & 0xC0) == 0x80) --cut;
-    flat = flat.substr(0, cut) + "...";
-  }
-  return std::string("message box [") + (caption ? caption : "Error") + "] " + flat;
+  return std::string("message box [") + (caption ? caption : "Error") + "] " + oneLineText(text ? text : "", 80);
 }
 
 }  // namespace
@@ -103,6 +89,7 @@ int showMessageBox(const char* text, const char* caption, UINT type) {
   line += caption ? caption : "Error";
   line += "] ";
   line += text ? text : "";
+  noteShownMessage(line);
   line += " [";
   line += buttonName(result);
   line += answer ? "]" : refused ? ", the input has ended]" : " by default]";

@@ -303,8 +303,9 @@ class BAS_DRAW_FUN {
 
   // ---- Drawing members of the cross-section build ------------------------
   // Erases every entity on the layer through a selection and the host's
-  // ERASE command; "\nfail to run ads_ssget function." when nothing is
-  // selected.
+  // ERASE command. A layer with nothing on it (or none of that name) is left
+  // as it is, silently; "\nfail to run ads_ssget function." when the
+  // selection fails otherwise (no drawing open).
   static void EraseLayerByCommand(const char* layer);
   // The layer's id, created as a plain layer when missing.
   static AcDbObjectId GetOrAddLayer(const char* layer);

@@ -39,7 +39,9 @@ void BAS_DRAW_FUN::EraseLayerByCommand(const char* layer) {
   filter.resval.rstring = pattern.data();
   ads_name selection;
   if (acedSSGet("X", nullptr, nullptr, &filter, selection) != RTNORM) {
-    acutPrintf("\nfail to run ads_ssget function.");
+    // An empty layer has nothing to erase, which is no failure (the section
+    // layer is empty at every first run); any other failure is said.
+    if (!drawsupport::LayerIsEmpty(layer)) acutPrintf("\nfail to run ads_ssget function.");
     return;
   }
   acedCommand(RTSTR, "Erase", RTPICKS, selection, RTSTR, "", RTNONE);

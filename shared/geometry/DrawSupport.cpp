@@ -176,4 +176,34 @@ std::string LayerFilterPattern(const char* name) {
   return pattern;
 }
 
+bool LayerIsEmpty(const char* name) {
+  AcDbDatabase* db = WorkingDatabase();
+  AcDbLayerTable* table = OpenTable(&AcDbDatabase::getLayerTable);
+  if (db == nullptr || table == nullptr) return false;
+  AcDbObjectId layer;
+  const bool exists = table->getAt(name != nullptr ? name : "0", layer) == Acad::eOk;
+  table->close();
+  if (!exists) return true;
+  // The entities of model and paper space, as a selection of the whole
+  // drawing takes them (erased ones are skipped).
+  bool empty = true;
+  for (AcDbObjectId spaceId : {db->modelSpaceId(), db->paperSpaceId()}) {
+    if (!empty) break;
+    AcDbBlockTableRecord* space = nullptr;
+    if (acdbOpenObject(space, spaceId, AcDb::kForRead) != Acad::eOk) continue;
+    AcDbBlockTableRecordIterator* it = nullptr;
+    if (space->newIterator(it) == Acad::eOk) {
+      for (; !it->done() && empty; it->step()) {
+        AcDbEntity* entity = nullptr;
+        if (it->getEntity(entity, AcDb::kForRead) != Acad::eOk) continue;
+        empty = entity->layerId() != layer;
+        entity->close();
+      }
+      delete it;
+    }
+    space->close();
+  }
+  return empty;
+}
+
 }  // namespace drawsupport

@@ -83,4 +83,9 @@ AcDbObjectId Append2dPolyline(const AcGePoint3dArray& points, double startWidth,
 // (wild-card characters escaped); "0" when null.
 std::string LayerFilterPattern(const char* name);
 
+// True when model and paper space of the working drawing hold no entity on
+// layer `name` ("0" when null); a layer that does not exist holds none. False
+// when no drawing is open.
+bool LayerIsEmpty(const char* name);
+
 }  // namespace drawsupport

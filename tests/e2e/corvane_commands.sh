@@ -61,6 +61,8 @@ for text in "填挖表计算完毕" "的地面线已写入" "正在绘制横断�
             "Enter script file name: c:\\tmp" "> 2222 2232"; do
   grep -qF "$text" "$log" || fail "the transcript lacks \"$text\""
 done
+# The section layer is empty before the first design: erasing it is no failure.
+grep -qF "fail to run ads_ssget" "$log" && fail "HDMDES called its empty section layer a failed selection"
 for file in $results; do
   test -s "$data/$file.方案1" || fail "missing result file $file"
 done

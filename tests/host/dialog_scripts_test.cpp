@@ -76,11 +76,39 @@ TEST_F(DialogScripts, AFailingOKWithNothingQueuedEndsInCancelAndAFailedRun) {
 }
 
 TEST_F(DialogScripts, AnAnswerThatNoQuestionTakesFailsTheRunNamingItsLine) {
+  const std::string hello = "; the last message shown: dlg: hello\n";
   expectFailures({
-      {"DLG_HELLO\n@msg IDYES\nDLG_HELLO\n", ":2: the answer \"@msg IDYES\" was never taken\n"},
-      {"DLG_HELLO\nDLG_HELLO\n@900 IDOK\n", ":3: the answer \"@900 IDOK\" was never taken\n"},
+      {"DLG_HELLO\n@msg IDYES\nDLG_HELLO\n", ":2: the answer \"@msg IDYES\" was never taken" + hello},
+      {"DLG_HELLO\nDLG_HELLO\n@900 IDOK\n", ":3: the answer \"@900 IDOK\" was never taken" + hello},
       // Answers taken by dialogs alone, on other lines: nothing more to say.
-      {"DLG_ASK\n@900 IDOK\nDLG_HELLO\n@msg IDOK\n", ":4: the answer \"@msg IDOK\" was never taken\n"},
+      {"DLG_ASK\n@900 IDOK\nDLG_HELLO\n@msg IDOK\n", ":4: the answer \"@msg IDOK\" was never taken" + hello},
+  });
+}
+
+// The error also gives the last message that the line's command printed or
+// showed, most often why the question never came: a line of the command line
+// (one the platform wrote for a database it could not open, or the module's
+// own), a message box's text with its caption; nothing when the command said
+// nothing. Messages of the lines before are not the cause.
+TEST_F(DialogScripts, AnAnswerNeverTakenGivesTheLastMessageShownBeforeIt) {
+  const std::string never = " was never taken";
+  expectFailures({
+      {"DLG_CONNECT\n@msg IDOK\nDLG_HELLO\n",
+       ":2: the answer \"@msg IDOK\"" + never +
+           "; the last message shown: 数据库连接失败: Could not find file 'Z:\\no such folder\\data\\方案1.mdb'.\n"},
+      // A box that did not fit the answer took its default and is named by
+      // its caption and text.
+      {"DLG_WARN\n@msg IDYES\n", ":2: the answer \"@msg IDYES\"" + never +
+                                      "; the last message shown: [cadhost] 方案数据库已被删除!\n"},
+      // What a box showed is followed by what the command printed after it.
+      {"DLG_SAVE\n@msg IDYES\n@msg IDNO\n",
+       ":3: the answer \"@msg IDNO\"" + never + "; the last message shown: dlg: saved; the answers taken before it:\n  " +
+           (m_dir / "s.scr").string() + ":2: \"@msg IDYES\" by message box [cadhost] 表已修改，是否保存？\n"},
+      // The connection failed a line earlier: that line's message is not this one's.
+      {"DLG_CONNECT\nDLG_STRINGS\n@msg IDOK\n",
+       ":3: the answer \"@msg IDOK\"" + never + "; the last message shown: dlg: strings 1 [模块的] 0 []\n"},
+      // A command that printed nothing (prompts are no messages).
+      {"DLG_CONNECT\nLINE 0,0 1,1 \n@msg IDOK\n", ":3: the answer \"@msg IDOK\"" + never + "\n"},
   });
 }
 
@@ -96,18 +124,20 @@ TEST_F(DialogScripts, AnAnswerNeverTakenNamesTheQuestionsThatTookTheAnswersBefor
       // Its own line: the dialog took the first answer, the second waits for
       // a file dialog that never came.
       {"DLG_ASK\n@900 IDOK\n@file \"D:\\x.mdb\"\n",
-       ":3: the answer \"@file \"D:\\x.mdb\"\" was never taken; the answers taken before it:\n"
+       ":3: the answer \"@file \"D:\\x.mdb\"\" was never taken; the last message shown: dlg: result 1 name [无名] "
+       "draw 0 choice [甲]; the answers taken before it:\n"
        "  {s}:2: \"@900 IDOK\"" + dialog + "\n"},
       // A message box on an earlier line took the IDNO; the later line's
       // answer waits in vain: every answer from that box's line on is named.
       {"DLG_ASK\n@900 904 IDOK\n@file \"D:\\proj\\data\\B\"\n@msg IDNO\nDLG_ASK\n@900 IDOK\n"
        "DLG_HELLO\n@msg IDOK\n",
-       ":8: the answer \"@msg IDOK\" was never taken; the answers taken before it:\n"
+       ":8: the answer \"@msg IDOK\" was never taken; the last message shown: dlg: hello; the answers taken before it:\n"
        "  {s}:2: \"@900 904 IDOK\"" + dialog + "\n  {s}:3: \"@file \"D:\\proj\\data\\B\"\"" + file +
        "\n  {s}:4: \"@msg IDNO\"" + box + "\n  {s}:6: \"@900 IDOK\"" + dialog + "\n"},
       // The box's line is the failing one: it is listed once.
       {"DLG_ASK\n@900 904 IDOK\n@file \"D:\\proj\\data\\B\"\n@msg IDYES\n@msg IDOK\n",
-       ":5: the answer \"@msg IDOK\" was never taken; the answers taken before it:\n"
+       ":5: the answer \"@msg IDOK\" was never taken; the last message shown: dlg: result 1 name [无名] draw 0 "
+       "choice [甲]; the answers taken before it:\n"
        "  {s}:2: \"@900 904 IDOK\"" + dialog + "\n  {s}:3: \"@file \"D:\\proj\\data\\B\"\"" + file +
        "\n  {s}:4: \"@msg IDYES\"" + box + "\n"},
   };

@@ -3,10 +3,12 @@
 // command line), an editor's close question, a modal dialog whose OK can fail, and a modeless dialog that
 // runs a timer, gets a posted message and deletes itself. It registers its
 // resources and a window class of its own at start-up and leaves its windows
-// for the host to clean up at unload.
+// for the host to clean up at unload. Two commands only say something: one
+// opens a database that is not there, one shows a warning box.
 #include <cstdio>
 
 #include "arx/arx.h"
+#include "com/ado.h"
 #include "mfc/afxwin.h"
 
 namespace {
@@ -172,6 +174,17 @@ void DlgStrict() {
 
 void DlgHello() { acutPrintf("dlg: hello\n"); }
 
+// A scheme database that is not there: the connection says so, and the
+// command ends before any question it would have asked.
+void DlgConnect() {
+  _ConnectionPtr connection;
+  connection.CreateInstance("ADODB.Connection");
+  connection->Open(_bstr_t("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=Z:\\no such folder\\data\\方案1.mdb"),
+                   _bstr_t(""), _bstr_t(""), -1);
+}
+
+void DlgWarn() { AfxMessageBox("方案数据库已被删除!"); }
+
 // A modeless dialog with a timer and a posted message, and a window of the
 // module's own class.
 void DlgOpen() {
@@ -213,7 +226,7 @@ void addCommands() {
     AcRxFunctionPtr fn;
   } const commands[] = {{"DLG_ASK", &DlgAsk},   {"DLG_STRICT", &DlgStrict}, {"DLG_HELLO", &DlgHello},
                         {"DLG_OPEN", &DlgOpen}, {"DLG_NAME", &DlgName},     {"DLG_STRINGS", &DlgStrings},
-                        {"DLG_SAVE", &DlgSave}};
+                        {"DLG_SAVE", &DlgSave}, {"DLG_CONNECT", &DlgConnect}, {"DLG_WARN", &DlgWarn}};
   for (const Entry& e : commands) stack->addCommand("TM_DIALOGS", e.name, e.name, ACRX_CMD_MODAL, e.fn);
 }
 

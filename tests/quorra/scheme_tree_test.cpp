@@ -15,6 +15,7 @@
 #include "TableEditors.h"
 #include "arx/acui.h"
 #include "arx/arx.h"
+#include "crt/paths.h"
 #include "navigator_fixture.h"
 #include "project/ProjectLocation.h"
 #include "win/transcript.h"
@@ -95,12 +96,27 @@ TEST_F(NavigatorTest, BuildingListsTheSchemesAndPicksTheCurrentOne) {
 
 TEST_F(NavigatorTest, TheTemplateCopyMakesTheSchemeListedByTheNextTree) {
   MakeProject("方案2");
+  platform::TranscriptCapture transcript;
   OpenTree();
+  // The first tree says there is no scheme yet, then which template was
+  // copied where and that TREE again shows the new scheme.
+  // The install folder is the module's own path upper-cased (ASCII letters).
+  std::string install = platform::toWindowsPath(m_install.string());
+  for (char& c : install)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  const std::string copied = "已将模板 " + install + "\\lib\\标准.mdb 复制为方案数据库 " + ProjectWindowsPath() +
+                             "\\data\\方案2.mdb，再次运行 TREE 即显示新方案 方案2。\n";
+  const size_t said = transcript.text().find(kNoScheme);
+  ASSERT_NE(said, std::string::npos) << transcript.text();
+  EXPECT_NE(transcript.text().find(copied, said), std::string::npos) << transcript.text();
   ASSERT_TRUE(std::filesystem::exists(DataFile("方案2.mdb")));
   EXPECT_EQ(TableCount(DataFile("方案2.mdb")), 0);  // the template has none of the tables
   EXPECT_EQ(std::string(g_SchemeDatabasePath.GetString()), ProjectWindowsPath() + "\\data\\方案2.mdb");
-  // TREE again: the new scheme is listed, with its 36 tables made.
+  // TREE again: the new scheme is listed, with its 36 tables made, and
+  // nothing is copied.
+  transcript.clear();
   OpenTree();
+  EXPECT_EQ(transcript.text().find("已将模板"), std::string::npos) << transcript.text();
   EXPECT_EQ(Roots(), (Texts{"技术标准", "方案2"}));
   EXPECT_EQ(TableCount(DataFile("方案2.mdb")), 36);
 }
@@ -113,6 +129,7 @@ TEST_F(NavigatorTest, AMissingDataFolderIsAFailureNamingTheFileNotWritten) {
   const std::string target = ProjectWindowsPath() + "\\data\\c.mdb";
   EXPECT_NE(transcript.text().find("建立方案数据库 " + target + "!"), std::string::npos) << transcript.text();
   EXPECT_EQ(transcript.text().find(kNoScheme), std::string::npos);
+  EXPECT_EQ(transcript.text().find("已将模板"), std::string::npos);  // nothing was copied
   // No path to a file that is not there is kept as the current database.
   EXPECT_TRUE(g_SchemeDatabasePath.IsEmpty());
   EXPECT_FALSE(std::filesystem::exists(m_project / "data"));

@@ -281,14 +281,37 @@ TEST_F(CorvaneDrawing, ErasingALayerByCommandRemovesExactlyItsEntities) {
     EXPECT_FALSE(transcript.contains("fail to run ads_ssget function.")) << transcript.text();
   }
   EXPECT_EQ(ModelSpaceLayers(), (std::vector<std::string>{"0", "Hdm1", "H-m"}));
-  // A layer with nothing on it: the selection fails and says so; so does a
-  // name whose wild cards would match another layer.
-  for (const char* layer : {"Hdm", "H.m", "没有"}) {
+}
+
+// A layer with nothing on it has nothing to erase: that is no failure and
+// nothing is said (the section layer before the first design run); a
+// selection that cannot run at all (no drawing open) still says so.
+TEST_F(CorvaneDrawing, ErasingAnEmptyLayerSaysNothingAndAFailedSelectionSaysSo) {
+  for (const char* layer : {"Hdm", "Hdm1", "H-m"}) AddTestLine(layer, 0);
+  BAS_DRAW_FUN::EraseLayerByCommand("Hdm");
+  drawbasetest::AddTestLayer("空层", 3);
+  struct Case {
+    const char* what;
+    const char* layer;
+  };
+  const Case emptyLayers[] = {
+      {"a layer just emptied", "Hdm"},
+      {"a layer that never held anything", "空层"},
+      {"no layer of that name", "没有"},
+      {"a name whose wild cards would match another layer", "H.m"},
+  };
+  for (const Case& c : emptyLayers) {
     platform::TranscriptCapture transcript;
-    BAS_DRAW_FUN::EraseLayerByCommand(layer);
-    EXPECT_EQ(transcript.text(), "\nfail to run ads_ssget function.") << layer;
+    BAS_DRAW_FUN::EraseLayerByCommand(c.layer);
+    EXPECT_EQ(transcript.text(), "") << c.what;
   }
-  EXPECT_EQ(ModelSpaceLayers(), (std::vector<std::string>{"0", "Hdm1", "H-m"}));
+  EXPECT_EQ(ModelSpaceLayers(), (std::vector<std::string>{"Hdm1", "H-m"}));
+  EXPECT_EQ(platform::openSelectionSets(), 0);
+  // No drawing to select from: the selection cannot run, and says so.
+  platform::closeCurrentDrawing();
+  platform::TranscriptCapture transcript;
+  BAS_DRAW_FUN::EraseLayerByCommand("Hdm1");
+  EXPECT_EQ(transcript.text(), "\nfail to run ads_ssget function.");
   EXPECT_EQ(platform::openSelectionSets(), 0);
 }
 

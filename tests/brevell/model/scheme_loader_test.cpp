@@ -327,7 +327,7 @@ TEST_F(SchemeLoader, EmptyMissingAndUnknownTables) {
 
   // A table that holds no rows now: its records go, the others stay.
   ASSERT_TRUE(fixtures::ExecuteSql(m_db, "delete from 车站"));
-  EXPECT_EQ(Load("车站"), "没有记录!\n");
+  EXPECT_EQ(Load("车站"), "车站没有记录!\n");
   EXPECT_TRUE(m_loader.stations.empty());
   EXPECT_EQ(m_loader.traverse.size(), 1u);
 
@@ -336,7 +336,7 @@ TEST_F(SchemeLoader, EmptyMissingAndUnknownTables) {
   Load("左线绕行段车站");
   ASSERT_EQ(m_loader.stations.size(), 1u);
   ASSERT_TRUE(fixtures::ExecuteSql(m_db, "drop table 右线绕行段车站"));
-  EXPECT_EQ(Load("右线绕行段车站"), "没有记录!\n");
+  EXPECT_EQ(Load("右线绕行段车站"), "右线绕行段车站没有记录!\n");
   EXPECT_EQ(m_loader.stations.size(), 1u);
 
   // A name of no reader reads nothing.

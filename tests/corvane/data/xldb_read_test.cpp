@@ -349,7 +349,8 @@ TEST_P(EmptyTableTest, GivesZeroAndKeepsTheRowsReadBefore) {
   const std::string empty = MakeDatabase("空方案");
   transcript.clear();
   EXPECT_EQ(xl.ReadTable(empty.c_str(), GetParam().table), 0);
-  EXPECT_TRUE(transcript.contains("没有记录!")) << transcript.text();
+  // The message names the table that is empty.
+  EXPECT_EQ(transcript.text(), std::string(GetParam().table) + "没有记录!\n");
   EXPECT_EQ(GetParam().count(xl), before);
   EXPECT_EQ(GetParam().first(xl), firstBefore);
 }
