@@ -310,8 +310,8 @@ TEST_F(Terminal, AFieldInAGroupBoxIsListedWithItsGroupsCaption) {
       // In nested groups: the label of its own group box.
       {"HDMDES", "  214 edit [X:] = \"", ""},
       {"HDMDES", "  216 edit [1 :] = \"", ""},
-      {"CALHDMDMX", "  223 edit [输出文件名] = \"", "  223 edit [终止里程]"},
-      {"CALHDMDMX", "  224 edit [终止里程] = \"", ""},
+      {"CALHDMDMX", "  223 edit [输出文件名] = \"", "  223 edit [终止里程"},
+      {"CALHDMDMX", "  224 edit [终止里程:] = \"", ""},
       {"CALTWB", "  2054 edit [间距(m):] = \"", ""},
   };
   for (const Row& row : rows) {
@@ -354,7 +354,9 @@ TEST_F(Terminal, TheFillCutDialogRefusesARangeOffTheLineAtItsOk) {
     EXPECT_TRUE(inOrder(r.out, {std::string("Words: ") + c.words + " IDOK\n", c.message, "Button: \n",
                                 "Words: IDCANCEL\n"}))
         << r.out;
-    EXPECT_EQ(count(r.out, c.message), 1u) << r.out;
+    // One box, shown and then answered.
+    EXPECT_EQ(count(r.out, c.message), 2u) << r.out;
+    EXPECT_EQ(count(r.out, c.message + " [IDOK]\n"), 1u) << r.out;
     EXPECT_EQ(r.out.find("数字地面模型"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("填挖表计算完毕"), std::string::npos) << r.out;
     EXPECT_EQ(fixtures::QueryRows(sample.Database(), rows), before);
@@ -362,7 +364,7 @@ TEST_F(Terminal, TheFillCutDialogRefusesARangeOffTheLineAtItsOk) {
     Outcome s = run({"--install", sample.install.string(), "--load", "corvane", "--run", "CALTWB", "--run",
                      std::string("@205 ") + c.words + " IDOK"});
     EXPECT_EQ(s.status, 1) << s.out << s.err;
-    EXPECT_EQ(count(s.out, c.message), 1u) << s.out;
+    EXPECT_EQ(count(s.out, c.message + " [IDOK by default]\n"), 1u) << s.out;
     EXPECT_NE(s.err.find("dialog 205 \"计算填挖表\" is still open after its answers"), std::string::npos) << s.err;
     EXPECT_EQ(s.out.find("填挖表计算完毕"), std::string::npos) << s.out;
     EXPECT_EQ(fixtures::QueryRows(sample.Database(), rows), before);
