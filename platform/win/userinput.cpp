@@ -14,6 +14,7 @@
 #include "win/commctrl.h"
 #include "win/transcript.h"
 #include "win/window_internal.h"
+#include "win/window_order.h"
 #include "win/controls_internal.h"
 
 namespace platform::win {
@@ -702,16 +703,8 @@ struct ControlLine {
   std::string line;
 };
 void listControls(HWND parent, std::vector<ControlLine>& lines) {
-  Window* w = find(parent);
-  if (!w) return;
-  std::vector<HWND> children = w->children;
   // In the order they were made: the template's (tab) order.
-  std::sort(children.begin(), children.end(), [](HWND a, HWND b) {
-    Window* wa = find(a);
-    Window* wb = find(b);
-    return (wa ? wa->serial : 0) < (wb ? wb->serial : 0);
-  });
-  for (HWND c : children) {
+  for (HWND c : childrenInCreationOrder(parent)) {
     Window* cw = find(c);
     if (!cw || !IsWindowVisible(c)) continue;
     std::string line = controlLine(c);

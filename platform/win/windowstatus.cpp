@@ -1,13 +1,14 @@
 // The title and status lines of the modeless windows on the transcript.
 #include "win/windowstatus.h"
 
-#include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "crt/ascii.h"
 #include "win/transcript.h"
 #include "win/window_internal.h"
+#include "win/window_order.h"
 
 namespace platform::win {
 namespace {
@@ -15,15 +16,7 @@ namespace {
 // The status texts of `hwnd`'s visible children (then theirs), in the order
 // they were made.
 void statusTexts(HWND hwnd, std::string& line) {
-  Window* w = find(hwnd);
-  if (!w) return;
-  std::vector<HWND> children = w->children;
-  std::sort(children.begin(), children.end(), [](HWND a, HWND b) {
-    Window* wa = find(a);
-    Window* wb = find(b);
-    return (wa ? wa->serial : 0) < (wb ? wb->serial : 0);
-  });
-  for (HWND c : children) {
+  for (HWND c : childrenInCreationOrder(hwnd)) {
     Window* cw = find(c);
     if (!cw || !IsWindowVisible(c)) continue;
     const int id = static_cast<int>(static_cast<short>(cw->id));

@@ -324,6 +324,21 @@ TEST_F(Terminal, AFieldInAGroupBoxIsListedWithItsGroupsCaption) {
   }
 }
 
+// A check box that enables three fields: after its line the box and the
+// three fields show (no longer disabled), not the dialog's other controls.
+TEST_F(Terminal, ALineShowsTheControlsItEnabled) {
+  SampleInstall sample("terminal_enabled_fields");
+  ASSERT_TRUE(sample.error.empty()) << sample.error;
+  Outcome r = run({"--install", sample.install.string(), "--load", "corvane", "--interactive"}, 120,
+                  "HDMDES\n210=1\nIDCANCEL\n");
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_TRUE(inOrder(r.out, {"  214 edit [X:] = \"0\" (disabled)\n",
+                              "Words: 210=1\n  210 check \"绘图\" = 1\n  214 edit [X:] = \"0\"\n  215 edit [Y:] = \"0\"\n"
+                              "  216 edit [1 :] = \"200\"\nWords: IDCANCEL\n"}))
+      << r.out;
+  EXPECT_EQ(count(r.out, "  2181 check"), 1u) << r.out;
+}
+
 // CALTWB checked its range of ground lines only after its dialog closed and
 // the terrain model was loaded, so that a person typed every choice again.
 // Its OK is refused with the command's message and the dialog stays open
