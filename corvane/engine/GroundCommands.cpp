@@ -29,23 +29,20 @@ constexpr double kEndMarkTolerance = 0.01;
 const char kNoTerrainForStations[] = "没有数字地面模型，不能计算桩号系列！";
 const char kNoTerrainForGroundLines[] = "没有数字地面模型，不能内插横断面地面线！";
 
-// The continuous mileage of a chainage text through the designer's break
-// table; `fallback` for an empty text.
-double MileageOfText(const CrossSectionDesigner& d, const CString& text, double fallback) {
-  CString trimmed = text;
-  trimmed.Trim();
-  if (trimmed.IsEmpty()) return fallback;
-  return BreakTableChainageToMileage(trimmed.GetString(), std::clamp(d.breakCount, 0, CrossSectionDesigner::kMaxBreaks),
-                                     d.breaks);
-}
-
-// The baseline range between two chainage texts (empty: the line's ends).
-// A text that does not read as a chainage, a range that runs backwards and
-// one that lies wholly off the line are refused with a message, before
-// anything is computed or written: each would interpolate no station and
-// replace the ground lines kept so far by none.
+// The baseline range of the designer's line (CheckedChainageRange through its
+// break table, between the ends of its baseline).
 bool CheckedRange(const CrossSectionDesigner& d, const CString& startText, const CString& endText, double& start,
                   double& end) {
+  return CheckedChainageRange(startText, endText, std::clamp(d.breakCount, 0, CrossSectionDesigner::kMaxBreaks),
+                              d.breaks, d.baseline->StartMileage(), d.baseline->EndMileage(), start, end);
+}
+
+}  // namespace
+
+// ---- The range of the ground lines --------------------------------------------------------
+
+bool CheckedChainageRange(const CString& startText, const CString& endText, int breakCount, const BreakRecord* breaks,
+                          double first, double last, double& start, double& end) {
   CString text[2] = {startText, endText};
   const char* names[2] = {"起始里程", "终止里程"};
   for (int i = 0; i < 2; ++i) {
@@ -55,10 +52,8 @@ bool CheckedRange(const CrossSectionDesigner& d, const CString& startText, const
       return false;
     }
   }
-  const double first = d.baseline->StartMileage();
-  const double last = d.baseline->EndMileage();
-  start = MileageOfText(d, text[0], first);
-  end = MileageOfText(d, text[1], last);
+  start = text[0].IsEmpty() ? first : BreakTableChainageToMileage(text[0].GetString(), breakCount, breaks);
+  end = text[1].IsEmpty() ? last : BreakTableChainageToMileage(text[1].GetString(), breakCount, breaks);
   CString message;
   if (start > end) {
     message.Format("起始里程%s在终止里程%s之后!", text[0].GetString(), text[1].GetString());
@@ -70,8 +65,6 @@ bool CheckedRange(const CrossSectionDesigner& d, const CString& startText, const
   AfxMessageBox(message);
   return false;
 }
-
-}  // namespace
 
 // ---- The ground-line file --------------------------------------------------------------
 

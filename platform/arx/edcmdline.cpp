@@ -22,6 +22,7 @@
 #include "win/terminal.h"
 #include "win/transcript.h"
 #include "win/userinput.h"
+#include "win/windowstatus.h"
 #include "win/winhost.h"
 
 namespace platform {
@@ -320,6 +321,8 @@ bool step(int boundary) {
   }
   if (topLevel) {
     pumpMessages();
+    // What the modeless windows show now that the line has run.
+    reportWindowStatus();
     if (st.timer) {
       std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
       st.timer(t.kind == ScriptToken::Window ? "> " + t.text : t.text, took.count());

@@ -14,6 +14,7 @@
 #include "win/commctrl.h"
 #include "win/transcript.h"
 #include "win/window_internal.h"
+#include "win/window_order.h"
 #include "win/controls_internal.h"
 
 namespace platform::win {
@@ -594,20 +595,49 @@ std::string controlValue(HWND hwnd, const std::string& kind) {
   return "";
 }
 
+// The group box that frames `hwnd` among its siblings: the smallest one whose
+// rectangle holds the control's whole (null when none does).
+HWND framingGroup(HWND hwnd) {
+  Window* w = find(hwnd);
+  Window* parent = w ? find(w->parent) : nullptr;
+  if (!parent) return nullptr;
+  const RECT& c = w->rect;
+  HWND best = nullptr;
+  long long bestArea = 0;
+  for (HWND h : parent->children) {
+    Window* g = find(h);
+    if (!g || h == hwnd || controlKind(*g) != "group") continue;
+    const RECT& r = g->rect;
+    if (r.left > c.left || r.top > c.top || r.right < c.right || r.bottom < c.bottom) continue;
+    const long long area = static_cast<long long>(r.right - r.left) * (r.bottom - r.top);
+    if (!best || area < bestArea) {
+      best = h;
+      bestArea = area;
+    }
+  }
+  return best;
+}
+
 // The label a person reads for a control without a caption of its own (an
 // edit, a combo box, a tree...): the nearest static text left of it on its
-// row, else the nearest one directly above it ("" when there is none).
+// row, else the nearest one directly above it, of those in the same group box
+// as the control; without one, the caption of the group box that frames it
+// (a field whose group names it, such as a path in "线路方案"); "" when there
+// is none. A text outside the control's group box labels another part of the
+// dialog.
 std::string controlLabel(HWND hwnd) {
   Window* w = find(hwnd);
   Window* parent = w ? find(w->parent) : nullptr;
   if (!parent) return "";
   constexpr int kSlack = 2;  // pixels a label may reach into the control
   const RECT& c = w->rect;
+  const HWND group = framingGroup(hwnd);
   HWND left = nullptr, above = nullptr;
   LONG leftEdge = 0, aboveEdge = 0;
   for (HWND h : parent->children) {
     Window* s = find(h);
     if (!s || h == hwnd || !IsWindowVisible(h) || s->text.empty() || controlKind(*s) != "label") continue;
+    if (framingGroup(h) != group) continue;
     const RECT& r = s->rect;
     const bool sameRow = r.top < c.bottom && r.bottom > c.top;
     const bool sameColumn = r.left < c.right && r.right > c.left;
@@ -620,6 +650,7 @@ std::string controlLabel(HWND hwnd) {
     }
   }
   if (HWND h = left ? left : above) return find(h)->text;
+  if (group && IsWindowVisible(group)) return find(group)->text;
   return "";
 }
 
@@ -666,24 +697,42 @@ std::string controlLine(HWND c) {
 }
 
 // One line per visible control with an id, children before their own
-// children (controlLine).
-void listControls(HWND parent, std::vector<std::string>& lines) {
-  Window* w = find(parent);
-  if (!w) return;
-  std::vector<HWND> children = w->children;
+// children (controlLine), with the control it is of.
+struct ControlLine {
+  HWND control;
+  std::string line;
+};
+void listControls(HWND parent, std::vector<ControlLine>& lines) {
   // In the order they were made: the template's (tab) order.
-  std::sort(children.begin(), children.end(), [](HWND a, HWND b) {
-    Window* wa = find(a);
-    Window* wb = find(b);
-    return (wa ? wa->serial : 0) < (wb ? wb->serial : 0);
-  });
-  for (HWND c : children) {
+  for (HWND c : childrenInCreationOrder(parent)) {
     Window* cw = find(c);
     if (!cw || !IsWindowVisible(c)) continue;
     std::string line = controlLine(c);
-    if (!line.empty()) lines.push_back(line);
+    if (!line.empty()) lines.push_back(ControlLine{c, line});
     if (controlKind(*cw) != "combo") listControls(c, lines);
   }
+}
+
+// What a dialog's controls show now against what the terminal showed of them
+// (`shown`, updated to now): the lines of the controls whose line changed or
+// that came into view, and "<id> <kind> (hidden)" for those gone from it.
+std::vector<std::string> changedControlLines(HWND dialog, std::vector<ControlLine>& shown) {
+  std::vector<ControlLine> now;
+  listControls(dialog, now);
+  std::vector<std::string> changed;
+  for (const ControlLine& c : now) {
+    auto before = std::find_if(shown.begin(), shown.end(), [&](const ControlLine& s) { return s.control == c.control; });
+    if (before == shown.end() || before->line != c.line) changed.push_back(c.line);
+  }
+  for (const ControlLine& s : shown) {
+    if (std::any_of(now.begin(), now.end(), [&](const ControlLine& c) { return c.control == s.control; })) continue;
+    Window* w = find(s.control);
+    if (!w) continue;  // gone with its window: nothing a person can act on
+    changed.push_back("  " + std::to_string(static_cast<int>(static_cast<short>(w->id))) + " " + controlKind(*w) +
+                      " (hidden)");
+  }
+  shown = std::move(now);
+  return changed;
 }
 
 // The control a word acts on: its leading id, or the button it names (0 for
@@ -716,11 +765,13 @@ class ModalAnswers {
           // A person's slip: say so, show the control it was for, and ask
           // again (the rest of the dialog is as it was listed).
           transcriptLine("  " + error);
-          m_retry = true;
           if (int id = wordControlId(m_player->current()))
             if (HWND ctl = findControl(m_dialog, id)) {
               std::string line = controlLine(ctl);
-              if (!line.empty()) transcriptLine(line);
+              if (!line.empty()) {
+                transcriptLine(line);
+                noteShown(ctl, line);
+              }
             }
           m_player.reset();
           m_state = Next;
@@ -779,29 +830,32 @@ class ModalAnswers {
     return name == "?" ? std::to_string(id) : name;
   }
 
-  // Lists the dialog's controls and plays the words typed for it (an empty
-  // line presses the default button). False when the terminal's input ended.
+  // Plays the words typed for the dialog (an empty line presses the default
+  // button). The dialog's controls are listed when it first asks and on "?";
+  // after a line only the controls whose line it changed are shown. False
+  // when the terminal's input ended.
   bool askTerminal() {
     if (terminalInputEnded()) return false;
     UINT def = defaultButtonId(m_dialog);
-    if (!std::exchange(m_retry, false)) {
-      std::vector<std::string> lines;
-      listControls(m_dialog, lines);
-      transcriptLine("[" + m_caption + "] dialog " + std::to_string(m_id) + ", words for it (Enter: " +
-                     buttonLabel(def) + "):");
-      for (const std::string& line : lines) transcriptLine(line);
+    if (!std::exchange(m_listed, true)) {
+      listAll(def);
+    } else {
+      for (const std::string& line : changedControlLines(m_dialog, m_shown)) transcriptLine(line);
     }
-    std::string typed;
-    if (!readTerminalLine("Words: ", typed)) return false;
-    m_answered = true;
-    m_typed = true;
-    m_where.clear();
     std::vector<std::string> words;
-    std::string error;
-    if (!splitWords(typed, words, error)) {
-      transcriptLine("  " + error);
-      m_retry = true;
-      return true;
+    for (;;) {
+      std::string typed;
+      if (!readTerminalLine("Words: ", typed)) return false;
+      m_answered = true;
+      m_typed = true;
+      m_where.clear();
+      std::string error;
+      if (!splitWords(typed, words, error)) {
+        transcriptLine("  " + error);
+        return true;
+      }
+      if (words.size() != 1 || words[0] != "?") break;
+      listAll(def);
     }
     if (words.empty()) {
       pressButton(def);
@@ -810,6 +864,15 @@ class ModalAnswers {
     m_player = std::make_unique<WordPlayer>(m_dialog, std::move(words));
     m_state = Playing;
     return true;
+  }
+
+  // The dialog's heading and a line for each control it shows.
+  void listAll(UINT def) {
+    m_shown.clear();
+    listControls(m_dialog, m_shown);
+    transcriptLine("[" + m_caption + "] dialog " + std::to_string(m_id) + ", words for it (Enter: " + buttonLabel(def) +
+                   ", ?: this list):");
+    for (const ControlLine& c : m_shown) transcriptLine(c.line);
   }
 
   // A button pressed as the Enter key or Cancel do it: a click when the button
@@ -821,6 +884,15 @@ class ModalAnswers {
         clickAt(button, centreOf(button), controlName(static_cast<int>(id)), error))
       return;
     PostMessage(m_dialog, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED), reinterpret_cast<LPARAM>(button));
+  }
+
+  // The line the terminal now shows of `ctl`.
+  void noteShown(HWND ctl, const std::string& line) {
+    for (ControlLine& c : m_shown)
+      if (c.control == ctl) {
+        c.line = line;
+        return;
+      }
   }
 
   // Gives up the dialog's answers (their words left are dropped) and clicks Cancel.
@@ -844,7 +916,8 @@ class ModalAnswers {
   bool m_answered = false;
   bool m_defaulted = false;
   bool m_typed = false;          // the words played come from the terminal
-  bool m_retry = false;          // asked again after a slip: the list is not repeated
+  bool m_listed = false;         // the controls were listed once (later asks show what changed)
+  std::vector<ControlLine> m_shown;  // what the terminal shows of each control
   std::string m_where;
   std::unique_ptr<WordPlayer> m_player;
 };

@@ -10,6 +10,7 @@
 #include "win/transcript.h"
 #include "win/controls_internal.h"
 #include "win/window_internal.h"
+#include "win/window_order.h"
 #include "win/winpaint.h"
 
 namespace platform::win {
@@ -156,6 +157,18 @@ std::vector<HWND> allWindows() {
   std::vector<HWND> out;
   for (auto& [h, w] : table().windows) out.push_back(w->handle);
   return out;
+}
+
+std::vector<HWND> childrenInCreationOrder(HWND hwnd) {
+  Window* w = find(hwnd);
+  if (!w) return {};
+  std::vector<HWND> children = w->children;
+  std::sort(children.begin(), children.end(), [](HWND a, HWND b) {
+    Window* wa = find(a);
+    Window* wb = find(b);
+    return (wa ? wa->serial : 0) < (wb ? wb->serial : 0);
+  });
+  return children;
 }
 
 LRESULT callProc(HWND hwnd, WNDPROC proc, UINT msg, WPARAM wParam, LPARAM lParam) {

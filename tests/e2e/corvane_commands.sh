@@ -68,6 +68,10 @@ for file in $results; do
 done
 test -s "$data/方案1.dmx" || fail "no ground-line file"
 test -s "$data/路基数量表.方案1.xlsx" || fail "no quantity sheet"
+# The browser's step writes the line it shows: the second section of the baseline.
+awk '/^> 2222 2232$/ { stepped = 1; next }
+     stepped && /^\[横断面追踪显示\] / { ok = ($0 ~ /^\[横断面追踪显示\] 基线 .* \(2\/[0-9]+\)$/); exit }
+     END { exit !ok }' "$log" || fail "the browser's step wrote no line of the section it shows"
 # The browser's zoom: the window of the section it shows.
 grep -q "^ZOOM" "$scratch/drives/C/tmp.scr" || fail "the browser wrote no zoom"
 stations=$(sqlite3 "$data/方案1.mdb" "select count(*) from 填挖表")

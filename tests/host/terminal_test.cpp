@@ -53,26 +53,67 @@ TEST_F(Terminal, ADialogListsItsControlsAndTakesTypedWords) {
   // The empty choice selects the first item whose text begins with it: 甲.
   // An edit or a combo box shows its label: the static text left of it on its
   // row (907), else the one above it (901, 903); a combo box its items.
-  const std::string listed = "[测试对话框] dialog 900, words for it (Enter: IDOK):\n";
+  const std::string listed = "[测试对话框] dialog 900, words for it (Enter: IDOK, ?: this list):\n";
   EXPECT_TRUE(inOrder(r.out, {listed, "  901 edit [姓名] = \"无名\"\n", "  902 check \"绘图\" = 0\n",
                               "  903 combo [类别] = \"甲\" items \"甲\" \"乙\" \"丙\"\n", "  904 button \"浏览...\"\n",
                               "  905 button \"拾取 >\"\n", "  906 button \"发送\"\n", "  1 button \"OK\"\n",
-                              "  2 button \"Cancel\"\n", "  907 edit [终止里程] = \"\"\n", "Words: 901=abc 902=1\n",
-                              // Listed again with the values the words set.
-                              listed, "  901 edit [姓名] = \"abc\"\n", "  902 check \"绘图\" = 1\n", "Words: 903=丁\n",
-                              // The slip: the error and the one control, not the list.
-                              "  word \"903=丁\": control 903 has no item \"丁\"\n",
-                              "  903 combo [类别] = \"甲\" items \"甲\" \"乙\" \"丙\"\n", "Words: 903=乙\n", listed,
-                              "  903 combo [类别] = \"乙\" items \"甲\" \"乙\" \"丙\"\n", "Words: \n",
+                              "  2 button \"Cancel\"\n", "  907 edit [终止里程] = \"\"\n",
+                              // After a line only the controls it changed.
+                              "Words: 901=abc 902=1\n  901 edit [姓名] = \"abc\"\n  902 check \"绘图\" = 1\nWords: 903=丁\n",
+                              // The slip: the error and the one control.
+                              "  word \"903=丁\": control 903 has no item \"丁\"\n"
+                              "  903 combo [类别] = \"甲\" items \"甲\" \"乙\" \"丙\"\nWords: 903=乙\n",
+                              "  903 combo [类别] = \"乙\" items \"甲\" \"乙\" \"丙\"\nWords: \n",
                               "dlg: result 1 name [abc] draw 1 choice [乙]\n"}))
       << r.out;
+  // The whole list shows once, when the dialog opens.
+  EXPECT_EQ(count(r.out, listed), 1u) << r.out;
+  EXPECT_EQ(count(r.out, "  904 button"), 1u) << r.out;
+}
+
+// The list of about forty lines of a large dialog came again after every
+// line typed. Each row: what is typed after the dialog opens, the lines that
+// show in that order, how often the whole list shows and how often a control's
+// line shows.
+TEST_F(Terminal, ADialogShowsWhatALineChangedAndItsListOnAQuestionMark) {
+  const std::string listed = "[测试对话框] dialog 900, words for it (Enter: IDOK, ?: this list):\n";
+  struct Row {
+    const char* what;
+    std::string typed;
+    std::vector<std::string> shown;
+    size_t lists;
+    std::string control;  // a control's line ...
+    size_t lines;         // ... shown this often
+  };
+  const Row rows[] = {
+      {"a value changed", "901=abc\nIDCANCEL\n", {"Words: 901=abc\n  901 edit [姓名] = \"abc\"\nWords: IDCANCEL\n"}, 1,
+       "  902 check", 1},
+      {"a value set as it was: nothing changed", "902=0\nIDCANCEL\n", {"Words: 902=0\nWords: IDCANCEL\n"}, 1,
+       "  902 check", 1},
+      {"? lists the controls as they are now", "901=abc\n?\nIDCANCEL\n",
+       {"Words: ?\n" + listed, "  901 edit [姓名] = \"abc\"\n", "  907 edit [终止里程] = \"\"\nWords: IDCANCEL\n"}, 2,
+       "  901 edit", 3},
+      {"? with blanks around it", "  ?  \nIDCANCEL\n", {"Words:   ?  \n" + listed}, 2, "  902 check", 2},
+      {"two changes of one line", "901=x 907=DK1\nIDCANCEL\n",
+       {"Words: 901=x 907=DK1\n  901 edit [姓名] = \"x\"\n  907 edit [终止里程] = \"DK1\"\nWords: IDCANCEL\n"}, 1,
+       "  903 combo", 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Outcome r = type("DLG_ASK\n" + row.typed);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(inOrder(r.out, row.shown)) << r.out;
+    EXPECT_EQ(count(r.out, listed), row.lists) << r.out;
+    EXPECT_EQ(count(r.out, row.control), row.lines) << r.out;
+    EXPECT_NE(r.out.find("dlg: result 2 "), std::string::npos) << r.out;
+  }
 }
 
 // What a person types and what the terminal shows: each row's input, the
 // lines that must show in that order, and how often the dialog's full list
 // and an error may show.
 TEST_F(Terminal, TypedLinesAndWhatTheyShow) {
-  const std::string listed = "[测试对话框] dialog 900, words for it (Enter: IDOK):\n";
+  const std::string listed = "[测试对话框] dialog 900, words for it (Enter: IDOK, ?: this list):\n";
   struct Row {
     std::string typed;
     std::vector<std::string> shown;
@@ -86,7 +127,7 @@ TEST_F(Terminal, TypedLinesAndWhatTheyShow) {
       // The lines a dialog and a prompt read count too.
       {"DLG_ASK\n901=x\n\nDLG_NAME\nPeter\nFROB\n",
        {"Words: 901=x\n", "dlg: result 1 name [x]", "Name: Peter\n", "cadhost: terminal:6: unknown command \"FROB\"\n"},
-       2,
+       1,
        1},
       // A word for no control: its error alone, then the words are asked again.
       {"DLG_ASK\n999=1\nIDCANCEL\n",
@@ -110,6 +151,34 @@ TEST_F(Terminal, TypedLinesAndWhatTheyShow) {
     EXPECT_TRUE(inOrder(r.out, row.shown)) << row.typed << "\n" << r.out;
     EXPECT_EQ(count(r.out, listed), row.lists) << row.typed << "\n" << r.out;
     EXPECT_EQ(count(r.out, "nknown command"), row.errors) << row.typed << "\n" << r.out;
+  }
+}
+
+// A modeless window printed nothing as it stepped: the line its title and
+// status texts show is written when it opens and whenever it changes, at the
+// terminal and in a script's transcript alike; a line that changes neither
+// writes none.
+TEST_F(Terminal, AModelessWindowShowsItsTitleAndStatusAsTheyChange) {
+  const std::vector<std::string> lines = {"DLG_OPEN", "> 910 915", "> 910 915", "> 910 911=abc", "> 910 916",
+                                          "> 910 912"};
+  const std::vector<std::string> shown = {"dlg: opened\n",     "[无模式] 第0步\n",     "> 910 915\n",
+                                          "[无模式] 第1步\n",  "> 910 915\n",          "[无模式] 第2步\n",
+                                          "> 910 911=abc\n",   "> 910 916\n",          "[无模式(改)] 第2步\n",
+                                          "> 910 912\n",       "dlg: modeless deleted\n"};
+  std::string typed;
+  std::vector<std::string> args{"--install", testModules, "--load", "tm_dialogs"};
+  for (const std::string& line : lines) {
+    typed += line + "\n";
+    args.insert(args.end(), {"--run", line});
+  }
+  for (bool terminal : {true, false}) {
+    SCOPED_TRACE(terminal ? "typed" : "a script");
+    Outcome r = terminal ? type(typed) : run(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(inOrder(r.out, shown)) << r.out;
+    // Once each: the text typed into the edit changed no status.
+    EXPECT_EQ(count(r.out, "[无模式] 第2步\n"), 1u) << r.out;
+    EXPECT_EQ(count(r.out, "[无模式"), 4u) << r.out;
   }
 }
 
@@ -221,6 +290,100 @@ TEST_F(Terminal, TimesGoToStderrOnePerCommand) {
                    "DLG_NAME x"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(inOrder(r.err, {"time load tm_dialogs ", "time DLG_HELLO ", "time DLG_NAME "})) << r.err;
+}
+
+// A field framed by a group box and without a label of its own was listed
+// bare (the design dialog's scheme database path), and one whose nearest
+// text above lay outside its group took that text (the output file of the
+// ground-line dialog was listed as 终止里程): a field takes a text of its own
+// group box, else the group box's caption.
+TEST_F(Terminal, AFieldInAGroupBoxIsListedWithItsGroupsCaption) {
+  SampleInstall sample("terminal_group_labels");
+  ASSERT_TRUE(sample.error.empty()) << sample.error;
+  struct Row {
+    const char* command;
+    std::string field;   // the start of the field's line
+    std::string absent;  // a label it must not take ("" for none)
+  };
+  const Row rows[] = {
+      {"HDMDES", "  219 edit [线路方案] = \"", ""},
+      // In nested groups: the label of its own group box.
+      {"HDMDES", "  214 edit [X:] = \"", ""},
+      {"HDMDES", "  216 edit [1 :] = \"", ""},
+      {"CALHDMDMX", "  223 edit [输出文件名] = \"", "  223 edit [终止里程"},
+      {"CALHDMDMX", "  224 edit [终止里程:] = \"", ""},
+      {"CALTWB", "  2054 edit [间距(m):] = \"", ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.field);
+    Outcome r = run({"--install", sample.install.string(), "--load", "corvane", "--interactive"}, 120,
+                    std::string(row.command) + "\nIDCANCEL\n");
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(count(r.out, row.field), 1u) << r.out;
+    if (!row.absent.empty()) EXPECT_EQ(r.out.find(row.absent), std::string::npos) << r.out;
+  }
+}
+
+// A check box that enables three fields: after its line the box and the
+// three fields show (no longer disabled), not the dialog's other controls.
+TEST_F(Terminal, ALineShowsTheControlsItEnabled) {
+  SampleInstall sample("terminal_enabled_fields");
+  ASSERT_TRUE(sample.error.empty()) << sample.error;
+  Outcome r = run({"--install", sample.install.string(), "--load", "corvane", "--interactive"}, 120,
+                  "HDMDES\n210=1\nIDCANCEL\n");
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_TRUE(inOrder(r.out, {"  214 edit [X:] = \"0\" (disabled)\n",
+                              "Words: 210=1\n  210 check \"绘图\" = 1\n  214 edit [X:] = \"0\"\n  215 edit [Y:] = \"0\"\n"
+                              "  216 edit [1 :] = \"200\"\nWords: IDCANCEL\n"}))
+      << r.out;
+  EXPECT_EQ(count(r.out, "  2181 check"), 1u) << r.out;
+}
+
+// CALTWB checked its range of ground lines only after its dialog closed and
+// the terrain model was loaded, so that a person typed every choice again.
+// Its OK is refused with the command's message and the dialog stays open
+// with what was typed; nothing is computed. A script's bad range is refused
+// with the same message, and its run ends there with the dialog open.
+TEST_F(Terminal, TheFillCutDialogRefusesARangeOffTheLineAtItsOk) {
+  SampleInstall sample("terminal_fillcut_range");
+  ASSERT_TRUE(sample.error.empty()) << sample.error;
+  const std::string rows = "select count(*), sum(加桩里程数) from 填挖表";
+  const auto before = fixtures::QueryRows(sample.Database(), rows);
+  struct Row {
+    const char* words;
+    std::string message;
+  };
+  const Row cases[] = {
+      {"2055=1 2056=DK30+000 2057=DK26+000", "起始里程DK30+000在终止里程DK26+000之后!"},
+      {"2055=1 2056=DK30+000 2057=DK2e400", "终止里程\"DK2e400\"不是里程!"},
+      {"2055=1 2056=D1K46+000 2057=D1K47+000", "里程范围D1K46+000～D1K47+000不在线路上!"},
+      {"2053=1 2054=0", "桩号间距0.000无效: 按间距生成桩号时间距必须大于0!"},
+  };
+  for (const Row& c : cases) {
+    SCOPED_TRACE(c.words);
+    // Refused: the message box (Enter takes its OK), then the dialog asks
+    // again with what was typed; Cancel leaves it.
+    Outcome r = run({"--install", sample.install.string(), "--load", "corvane", "--interactive"}, 120,
+                    std::string("CALTWB\n") + c.words + " IDOK\n\nIDCANCEL\n");
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_TRUE(inOrder(r.out, {std::string("Words: ") + c.words + " IDOK\n", c.message, "Button: \n",
+                                "Words: IDCANCEL\n"}))
+        << r.out;
+    // One box, shown and then answered.
+    EXPECT_EQ(count(r.out, c.message), 2u) << r.out;
+    EXPECT_EQ(count(r.out, c.message + " [IDOK]\n"), 1u) << r.out;
+    EXPECT_EQ(r.out.find("数字地面模型"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("填挖表计算完毕"), std::string::npos) << r.out;
+    EXPECT_EQ(fixtures::QueryRows(sample.Database(), rows), before);
+    // A script: the same message; the dialog is left open and the run fails.
+    Outcome s = run({"--install", sample.install.string(), "--load", "corvane", "--run", "CALTWB", "--run",
+                     std::string("@205 ") + c.words + " IDOK"});
+    EXPECT_EQ(s.status, 1) << s.out << s.err;
+    EXPECT_EQ(count(s.out, c.message + " [IDOK by default]\n"), 1u) << s.out;
+    EXPECT_NE(s.err.find("dialog 205 \"计算填挖表\" is still open after its answers"), std::string::npos) << s.err;
+    EXPECT_EQ(s.out.find("填挖表计算完毕"), std::string::npos) << s.out;
+    EXPECT_EQ(fixtures::QueryRows(sample.Database(), rows), before);
+  }
 }
 
 // The navigator's table editor over the sample project: a station renamed,

@@ -1,7 +1,8 @@
 // A test module with dialogs: a modal dialog whose buttons ask further
 // questions (a file dialog and a message box, a point, a string sent to the
 // command line), an editor's close question, a modal dialog whose OK can fail, and a modeless dialog that
-// runs a timer, gets a posted message and deletes itself. It registers its
+// runs a timer, gets a posted message, steps its status text, changes its
+// title and deletes itself. It registers its
 // resources and a window class of its own at start-up and leaves its windows
 // for the host to clean up at unload. Two commands only say something: one
 // opens a database that is not there, one shows a warning box.
@@ -39,6 +40,11 @@ void registerResources() {
       EditText(911, 10, 10, 100, 14),
       PushButton("关闭", 912, 10, 30, 50, 14),
       PushButton("发送", 913, 70, 30, 50, 14),
+      // A status text (an id of its own) that the step button changes, and
+      // a button that changes the title.
+      LText("第0步", 914, 10, 48, 100, 8),
+      PushButton("下一步", 915, 10, 60, 50, 14),
+      PushButton("改名", 916, 70, 60, 50, 14),
   };
   static const platform::DialogControlResource strict[] = {
       EditText(921, 10, 10, 60, 14),
@@ -47,7 +53,7 @@ void registerResources() {
   };
   static const platform::DialogResource dialogs[] = {
       {kAskTemplate, "测试对话框", DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, "宋体", 9, 0, 0, 180, 100, ask},
-      {kModelessTemplate, "无模式", WS_POPUP | WS_CAPTION, 0, "宋体", 9, 20, 20, 130, 50, modeless},
+      {kModelessTemplate, "无模式", WS_POPUP | WS_CAPTION, 0, "宋体", 9, 20, 20, 130, 80, modeless},
       {kStrictTemplate, "严格", DS_MODALFRAME | WS_POPUP | WS_CAPTION, 0, "宋体", 9, 0, 0, 130, 50, strict},
   };
   static const platform::StringResource strings[] = {{kOwnString, "模块的"}};
@@ -136,10 +142,21 @@ class CModelessDlg : public CDialog {
   afx_msg void OnSend() {
     acDocManager->sendStringToExecute(acDocManager->curDocument(), "DLG_HELLO\n", false, false, true);
   }
+  afx_msg void OnStep() {
+    CString text;
+    text.Format("第%d步", ++m_step);
+    SetDlgItemText(914, text);
+  }
+  afx_msg void OnRename() { SetWindowText("无模式(改)"); }
   DECLARE_MESSAGE_MAP()
+
+ private:
+  int m_step = 0;
 };
 
 BEGIN_MESSAGE_MAP(CModelessDlg, CDialog)
+  ON_BN_CLICKED(915, &CModelessDlg::OnStep)
+  ON_BN_CLICKED(916, &CModelessDlg::OnRename)
   ON_WM_TIMER()
   ON_MESSAGE(WM_APP, &CModelessDlg::OnApp)
   ON_EN_CHANGE(911, &CModelessDlg::OnTextChange)

@@ -9,7 +9,10 @@
 #include "EarthworkRows.h"
 #include "GroundLines.h"
 #include "SectionDrawingChoice.h"
+#include <vector>
+
 #include "mfc/afxwin.h"
+#include "project/BreakTable.h"
 
 class CFillCutOptionsDlg : public CDialog {
  public:
@@ -18,6 +21,15 @@ class CFillCutOptionsDlg : public CDialog {
 
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
+  // Closes only with options the command can run with: an interval it can
+  // generate stations at, and a range of ground lines on the line (the
+  // command's own messages); otherwise the dialog stays open with what was
+  // typed.
+  void OnOK() override;
+
+ private:
+  std::vector<BreakRecord> m_breaks;  // the baseline's 断链表, read as the dialog opens
+  bool OptionsHold() const;
 };
 
 class CEarthworkDlg : public CDialog {

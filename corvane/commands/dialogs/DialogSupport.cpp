@@ -11,18 +11,31 @@
 #include "project/ChainageText.h"
 #include "project/ProjectLocation.h"
 
-bool BaselineRangeFromBreakTable(CString& start, CString& end) {
+bool BaselineBreakTable(std::vector<BreakRecord>& breaks) {
+  breaks.clear();
   if (!ReadProjectAndScheme()) return false;
   XLDataBase db;
   if (db.ReadTable(SchemeDatabasePath(), "断链表") != 1 || db.breakCount <= 0) return false;
   const int count = db.breakCount < XLDataBase::kMaxBreaks ? db.breakCount : XLDataBase::kMaxBreaks;
-  const BreakRecord& first = db.breaks[0];
-  const BreakRecord& last = db.breaks[count - 1];
+  breaks.assign(db.breaks, db.breaks + count);
+  return true;
+}
+
+void BaselineRangeOfBreaks(const std::vector<BreakRecord>& breaks, CString& start, CString& end) {
+  if (breaks.empty()) return;
+  const BreakRecord& first = breaks.front();
+  const BreakRecord& last = breaks.back();
   char text[kChainageTextSize];
   ChainageText3Decimals(first.prefixAfter, first.before + first.length, text);
   start = text;
   ChainageText3Decimals(last.prefixBefore, last.before, text);
   end = text;
+}
+
+bool BaselineRangeFromBreakTable(CString& start, CString& end) {
+  std::vector<BreakRecord> breaks;
+  if (!BaselineBreakTable(breaks)) return false;
+  BaselineRangeOfBreaks(breaks, start, end);
   return true;
 }
 

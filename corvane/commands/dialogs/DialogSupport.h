@@ -3,7 +3,10 @@
 // scheme's break table, the origin picked in the drawing, and the file
 // dialog of the "浏览..." buttons.
 
+#include <vector>
+
 #include "mfc/afxwin.h"
+#include "project/BreakTable.h"
 
 // The bounds of a section drawing's placement in the dialogs that draw: the
 // scale denominator (1:1 to 1:100000) and each origin coordinate (within a
@@ -17,6 +20,12 @@ inline constexpr double kMaxOrigin = 1e9;
 // the last break with its number. False (texts unchanged) when the table
 // cannot be read or has no rows.
 bool BaselineRangeFromBreakTable(CString& start, CString& end);
+
+// The rows of "断链表" that BaselineRangeFromBreakTable reads (at most
+// XLDataBase::kMaxBreaks); false, and none, when the table cannot be read or
+// has no rows. BaselineRangeOfBreaks gives their start and end texts.
+bool BaselineBreakTable(std::vector<BreakRecord>& breaks);
+void BaselineRangeOfBreaks(const std::vector<BreakRecord>& breaks, CString& start, CString& end);
 
 // Hides `dialog`, asks for a point with `prompt` and shows the dialog again.
 // The point's X and Y are truncated toward zero to whole numbers. False when

@@ -236,6 +236,45 @@ TEST_F(CorvaneDialogs, DrawingPlacementsOutOfRangeKeepTheDialogOpen) {
   }
 }
 
+// The fill/cut dialog refuses an OK the command could not run with, with the
+// command's own message, and stays open with what was typed; the next
+// answer's OK closes it. Without a break table (the project has no database)
+// the texts and their order are what can be checked.
+TEST_F(CorvaneDialogs, FillCutOptionsTheCommandCannotRunWithKeepTheDialogOpen) {
+  struct Case {
+    const char* bad;      // answer whose OK is refused ("" for none)
+    const char* message;  // the refusal
+  };
+  const Case cases[] = {
+      {"2053=1 2054=0", "桩号间距0.000无效: 按间距生成桩号时间距必须大于0!"},
+      {"2053=1 2054=-5", "桩号间距-5.000无效: 按间距生成桩号时间距必须大于0!"},
+      {"2055=1 2056=abc", "起始里程\"abc\"不是里程!"},
+      {"2055=1 2056=DK1+000 2057=DK1e400", "终止里程\"DK1e400\"不是里程!"},
+      {"2055=1 2056=DK2+000 2057=DK1+000", "起始里程DK2+000在终止里程DK1+000之后!"},
+      // Ground lines not interpolated: the range is not used.
+      {"2055=0 2056=DK2+000 2057=DK1+000", ""},
+      // Stations measured: the interval is not used.
+      {"2051=1 2054=0", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bad);
+    platform::TranscriptCapture transcript;
+    Answer(std::string("@205 ") + c.bad + " IDOK");
+    if (*c.message) Answer("@205 2053=1 2054=20 2055=1 2056=DK1+000 2057=DK2+000 IDOK");
+    CFillCutOptionsDlg dialog;
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    if (*c.message) {
+      EXPECT_TRUE(transcript.contains(c.message)) << transcript.text();
+      // Closed by the second answer: what it typed is handed over.
+      EXPECT_EQ(dialog.m_options.interval, 20.0);
+      EXPECT_STREQ(dialog.m_options.endChainage.GetString(), "DK2+000");
+    } else {
+      EXPECT_FALSE(transcript.contains("无效")) << transcript.text();
+      EXPECT_FALSE(transcript.contains("里程")) << transcript.text();
+    }
+  }
+}
+
 // ---- The slope and width dialog ------------------------------------------------------
 
 void FillThreeGrades(CSlopeWidthDlg& dialog) {
