@@ -5,10 +5,12 @@ svg_part.py SVG PNG --page N [--zoom Z]
     page N (from 1) of a drawing laid out in pages (its rect of class "page");
 svg_part.py SVG PNG --page-of TEXT [--zoom Z]
     the page that holds the first text that holds TEXT;
-svg_part.py SVG PNG --around TEXT --size W H [--zoom Z]
-    a window of W x H millimetres centred on the first text that holds TEXT,
-    moved onto the page that holds the text where it reaches beyond it (and
-    cut to the page where the page is smaller).
+svg_part.py SVG PNG --around TEXT [TEXT ...] --size W H [--zoom Z]
+    a window of W x H millimetres centred on the first text that holds TEXT
+    (on the middle of the first texts that hold each TEXT, when several are
+    given: a window holding things drawn apart), moved onto the page that
+    holds that middle where it reaches beyond it (and cut to the page where
+    the page is smaller).
 
 Z is the zoom over 100 % (default 2: two pixels a CSS pixel, 7.6 pixels a
 millimetre). The part is cut by giving a copy of the SVG the part's box as
@@ -27,7 +29,7 @@ def main():
     parser.add_argument("png")
     parser.add_argument("--page", type=int)
     parser.add_argument("--page-of")
-    parser.add_argument("--around")
+    parser.add_argument("--around", nargs="+")
     parser.add_argument("--size", type=float, nargs=2, metavar=("W", "H"))
     parser.add_argument("--zoom", type=float, default=2.0)
     args = parser.parse_args()
@@ -60,7 +62,9 @@ def main():
             sys.exit(f"svg_part: the text {args.page_of} of {args.svg} is on no page")
         x, y, w, h = page
     elif args.around and args.size:
-        tx, ty = text_at(args.around)
+        places = [text_at(wanted) for wanted in args.around]
+        tx = sum(x for x, _ in places) / len(places)
+        ty = sum(y for _, y in places) / len(places)
         w, h = args.size[0] * px_per_mm, args.size[1] * px_per_mm
         x, y = tx - w / 2, ty - h / 2
         page = next((p for p in pages if p[0] <= tx <= p[0] + p[2] and p[1] <= ty <= p[1] + p[3]), None)

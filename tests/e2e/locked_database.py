@@ -29,7 +29,8 @@ IN_USE = "is in use by another program"
 # (what, the lock, script lines). EXCLUSIVE: nobody reads or writes; IMMEDIATE: a writer's
 # transaction, the database can be read but not written (the command finds it at its first write).
 CASES = [
-    ("the plan (every structure table)", "EXCLUSIVE", ["DEZERORUR", "@2001 249=2000 2253=公里标 233=1 IDOK"]),
+    ("the plan (every structure table)", "EXCLUSIVE",
+     ["DEZERORUR", "@2001 249=2000 2253=公里标 2261=1 2271=1 2281=1 2312=1 2304=1 2293=1 233=1 IDOK"]),
     ("the fill/cut table", "EXCLUSIVE", ["CALTWB", "@205 2052=1 2055=1 IDOK", "@msg IDOK"]),
     ("the section design", "EXCLUSIVE", ["HDMDES", "@2005 210=1 2181=1 IDOK"]),
     ("the fill/cut table written", "IMMEDIATE", ["CALTWB", "@205 2052=1 2055=1 IDOK", "@msg IDOK"]),

@@ -114,8 +114,7 @@ def check_plan(data):
     ticks = [e for e in by_layer.get("里程", []) if e.dxftype() == "LINE"]
     on = [t for t in ticks if min(off_line(t.dxf.start.x, t.dxf.start.y), off_line(t.dxf.end.x, t.dxf.end.y)) < 0.01]
     expect(len(on) >= len(marks), f"平面.dxf: {len(on)} ticks on the centre line for {len(marks)} kilometre marks")
-    for layer in ("大中桥", "隧道", "车站"):
-        expect(any(layer in k for k in by_layer), f"平面.dxf lacks a layer of {layer}: {sorted(by_layer)}")
+    check_structures(data, by_layer)
     # The SVG, plotted at 1:2000: a kilometre mark's text of height h (metres)
     # is h / 2 mm high, its font 1.4 times that; the degree signs of the curve
     # labels shown as such (no %%d left); the tunnels' centre lines dashed.
@@ -129,6 +128,51 @@ def check_plan(data):
         expect(not any("%%" in t["text"] for t in svg["texts"]), "平面.svg shows a text control code")
         expect(any("°" in t["text"] for t in svg["texts"]), "平面.svg shows no degree sign")
         expect("stroke-dasharray" in svg["source"], "平面.svg draws no line type")
+
+
+# The structure tables the plan draws, each with its layer and what shows
+# each row there: the texts that start with a column's value (a bridge's name
+# is followed by its centre chainage, a tunnel's by its length), or, for the
+# culverts, which have no name, two texts a row (the label and the metres).
+STRUCTURES = [("大中桥", "大中桥", "桥梁名称"), ("隧道", "隧道", "隧道名称"), ("车站", "车站", "车站名称"),
+              ("小桥涵", "小桥涵", None), ("水准点表", "水准点", "水准点编号"), ("导线表", "导线", "桩号")]
+# The base line's tables, then the left and right lines' (their detour forms).
+LINES = ["", "左线绕行段", "右线绕行段"]
+
+
+def check_structures(data, by_layer):
+    """Every row of each structure table of the three lines drawn on its own
+    layer (左线绕行段隧道, ...); the sample's side lines have rows in 左线绕行段隧道,
+    小桥涵, 水准点表 and 导线表 and in 右线绕行段大中桥, 小桥涵, 水准点表 and 导线表."""
+    db = sqlite3.connect(os.path.join(data, SCHEME + ".mdb"))
+    drawn = []
+    for line in LINES:
+        for table, layer, column in STRUCTURES:
+            table, layer = line + table, line + layer
+            if not db.execute("select count(*) from sqlite_master where type='table' and name=?", (table,)).fetchone()[0]:
+                continue
+            rows = count(db, table)
+            if rows == 0:
+                continue
+            entities = by_layer.get(layer, [])
+            texts = [text_of(e) for e in entities if e.dxftype() in ("TEXT", "MTEXT")]
+            if column is None:
+                missing = [] if len(texts) == 2 * rows else [f"{len(texts)} texts for {rows} rows"]
+            else:
+                values = [str(r[0]) for r in db.execute(f'select "{column}" from "{table}" order by ID')]
+                missing = [v for v in values if not any(t.startswith(v) for t in texts)]
+            if not expect(entities and not missing, f"平面.dxf: {table}'s {rows} rows not drawn on layer {layer}: "
+                                                    f"{missing[:5]}, {len(entities)} entities"):
+                continue
+            # The stations' flags and the bench marks' blocks, one a row.
+            if table.endswith("车站") or table.endswith("水准点表"):
+                blocks = [e for e in entities if e.dxftype() == "INSERT"]
+                expect(len(blocks) == rows, f"平面.dxf: {len(blocks)} blocks on layer {layer} for {rows} rows")
+            drawn.append(f"{layer} {rows}")
+    db.close()
+    print("平面.dxf: the rows drawn by layer: " + ", ".join(drawn), flush=True)
+    sides = [d for d in drawn if d.startswith(("左线", "右线"))]
+    expect(len(sides) >= 8, f"平面.dxf: the side lines' structures drawn on {len(sides)} layers: {sides}")
 
 
 def text_of(e):
