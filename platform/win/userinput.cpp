@@ -763,7 +763,7 @@ class ModalAnswers {
         if (m_player && m_player->step(error)) return true;
         if (!error.empty() && m_typed) {
           // A person's slip: say so, show the control it was for, and ask
-          // again (the rest of the dialog is as it was listed).
+          // again (what the words before it changed shows as they are asked).
           transcriptLine("  " + error);
           if (int id = wordControlId(m_player->current()))
             if (HWND ctl = findControl(m_dialog, id)) {
