@@ -5,6 +5,7 @@
 #include <limits>
 #include <map>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "arx/dbdatabase.h"
@@ -410,6 +411,12 @@ int acedSSGet(const char* str, const void* pt1, const void* pt2, const resbuf* f
       if (mode == "W" ? inside : touches) candidates.push_back(id);
     }
   } else if (mode.empty()) {
+    // What is chosen so far, for the check that adds each entity once: a
+    // lookup, not a walk over the choice (ALL over a large drawing).
+    std::unordered_set<const AcDbStub*> chosenSoFar;
+    auto add = [&](const AcDbObjectId& id) {
+      if (chosenSoFar.insert(id.stub()).second) candidates.push_back(id);
+    };
     std::string token;
     for (;;) {
       int rc = platform::readPromptToken("\nSelect objects: ", token);
@@ -419,8 +426,7 @@ int acedSSGet(const char* str, const void* pt1, const void* pt2, const resbuf* f
       for (char& c : upper)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
       if (upper == "ALL") {
-        for (const AcDbObjectId& id : allEntities(db))
-          if (std::find(candidates.begin(), candidates.end(), id) == candidates.end()) candidates.push_back(id);
+        for (const AcDbObjectId& id : allEntities(db)) add(id);
         continue;
       }
       std::vector<AcDbObjectId> picked;
@@ -444,8 +450,7 @@ int acedSSGet(const char* str, const void* pt1, const void* pt2, const resbuf* f
       }
       size_t before = candidates.size();
       for (const AcDbObjectId& id : picked)
-        if (!id.isNull() && std::find(candidates.begin(), candidates.end(), id) == candidates.end())
-          candidates.push_back(id);
+        if (!id.isNull()) add(id);
       if (candidates.size() == before) platform::transcriptWrite("0 found\n");
     }
   } else {
