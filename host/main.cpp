@@ -158,7 +158,7 @@ int run(const HostOptions& options) {
 
   platform::setCommandTimer({});
   // A script's questions here take their defaults (no terminal is set).
-  platform::unloadAllModules();
+  platform::unloadAllModulesAtExit();
   if (status == 0 && platform::anyQuestionRefused()) status = failWith(refusedMessage);
   if (status == 0 && !options.saveDrawing.empty() && !writeDrawingFile(drawing, error)) status = failWith(error);
   if (status == 0 && !options.exportSvg.empty() && !writeDrawingFile(svg, error)) status = failWith(error);
