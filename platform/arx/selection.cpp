@@ -1,6 +1,7 @@
 #include "arx/selection.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <map>
@@ -278,7 +279,18 @@ bool parsePoint(const std::string& token, AcGePoint3d& p) {
   return true;
 }
 
+// How far `p` lies from the box in the plane: no point of the box is nearer.
+double distanceToBox(const AcDbExtents& box, const AcGePoint3d& p) {
+  const double dx = std::max({box.minPoint().x - p.x, 0.0, p.x - box.maxPoint().x});
+  const double dy = std::max({box.minPoint().y - p.y, 0.0, p.y - box.maxPoint().y});
+  return std::hypot(dx, dy);
+}
+
 // The visible model-space entity nearest to `p` (the last drawn wins a tie).
+// Once one is found, an entity whose extents lie farther away than it (no
+// part of it can be as near) is passed over without its drawing being
+// recorded: its extents come from a walk over what it draws that keeps
+// nothing.
 AcDbObjectId nearestEntity(AcDbDatabase* db, const AcGePoint3d& p) {
   AcDbObjectId best;
   double bestDist = std::numeric_limits<double>::max();
@@ -288,6 +300,14 @@ AcDbObjectId nearestEntity(AcDbDatabase* db, const AcGePoint3d& p) {
   for (AcDbStub* es : b->entityStubs()) {
     const AcDbEntity* e = es->object ? AcDbEntity::cast(es->object) : nullptr;
     if (!e || e->isErased() || !visible(e)) continue;
+    if (!best.isNull()) {
+      AcDbExtents box;
+      platform::GiRecorder walk(db);
+      walk.setExtentsOnly(&box);
+      walk.drawEntity(e);
+      // A margin for the rounding of the extents' arcs: a tie is never passed over.
+      if (!box.isEmpty() && distanceToBox(box, p) > bestDist * (1 + 1e-9) + 1e-9) continue;
+    }
     platform::GiRecorder rec(db);
     rec.drawEntity(e);
     for (const platform::GiPrimitive& prim : rec.primitives()) {
