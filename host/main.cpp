@@ -28,6 +28,7 @@
 #include "crt/textfile.h"
 #include "win/winhost.h"
 #include "drawing_options.h"
+#include "memory_tuning.h"
 #include "options.h"
 #include "win/answers.h"
 #include "win/terminal.h"
@@ -171,6 +172,7 @@ int run(const HostOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  tuneMemory(argv);
   HostOptions options;
   std::string error;
   if (!parseOptions(argc, argv, options, error)) {
