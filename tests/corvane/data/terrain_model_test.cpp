@@ -395,7 +395,7 @@ TEST(TerrainDense, AnswersDoNotDependOnEarlierLookupsOrModels) {
       }
     return triangles;
   };
-  ProjectFolder folderA, folderB;
+  ProjectFolder folderA("_a"), folderB("_b");
   folderA.Write(points, network(false));
   folderB.Write(points, network(true));
 
