@@ -28,6 +28,7 @@
 #include "crt/textfile.h"
 #include "win/winhost.h"
 #include "drawing_options.h"
+#include "memory_tuning.h"
 #include "options.h"
 #include "win/answers.h"
 #include "win/terminal.h"
@@ -158,7 +159,7 @@ int run(const HostOptions& options) {
 
   platform::setCommandTimer({});
   // A script's questions here take their defaults (no terminal is set).
-  platform::unloadAllModules();
+  platform::unloadAllModulesAtExit();
   if (status == 0 && platform::anyQuestionRefused()) status = failWith(refusedMessage);
   if (status == 0 && !options.saveDrawing.empty() && !writeDrawingFile(drawing, error)) status = failWith(error);
   if (status == 0 && !options.exportSvg.empty() && !writeDrawingFile(svg, error)) status = failWith(error);
@@ -171,6 +172,7 @@ int run(const HostOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  tuneMemory(argv);
   HostOptions options;
   std::string error;
   if (!parseOptions(argc, argv, options, error)) {

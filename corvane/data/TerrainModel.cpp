@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -583,11 +584,13 @@ int TerrainModel::LocateFromGrid(double x, double y) const {
   return WalkTowards(t, point, x, y);
 }
 
-// The finer grid: each triangle names the cells whose centres it holds (a
-// centre on an edge takes either triangle). A cell whose centre no triangle
-// holds (beyond the hull) names none. A network whose triangles would take
-// far more tests than it has cells and triangles (long slivers across it)
-// gets no finer grid: the searches go from the file's grid alone.
+// The finer grid is laid out at the load and filled as lookups reach it: a
+// cell is looked up from the file's grid the first time a point of it is
+// asked for, and names the triangle holding its centre from then on (none
+// beyond the hull). So a load costs no walk over the triangles, and a command
+// that asks for a few profiles pays for the cells they cross, not for the
+// whole network. The cells are zero-filled memory the system hands over
+// untouched: only the cells asked for are ever written.
 void TerrainModel::BuildFineGrid() {
   const double width = m_xmax - m_xmin, height = m_ymax - m_ymin;
   if (m_pointCount <= 0 || m_triangleCount <= 0 || !(width > 0.0) || !(height > 0.0)) return;
@@ -600,69 +603,51 @@ void TerrainModel::BuildFineGrid() {
     cols = std::floor(height / size) + 1.0;
     if (!(rows * cols <= kMaxFineCells)) return;
   }
+  const size_t cells = static_cast<size_t>(rows) * static_cast<size_t>(cols);
+  auto* grid = static_cast<FineCell*>(std::calloc(cells, sizeof(FineCell)));
+  if (!grid) return;  // no memory for it: the searches go from the file's grid alone
+  // Large pages for the grid where the system gives them: a lookup lands
+  // anywhere in it, and small pages would cost a page-table walk each time.
+  const uintptr_t kLargePage = 2u << 20;
+  const uintptr_t from = (reinterpret_cast<uintptr_t>(grid) + kLargePage - 1) & ~(kLargePage - 1);
+  const uintptr_t to = (reinterpret_cast<uintptr_t>(grid + cells)) & ~(kLargePage - 1);
+  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+  m_fineGrid.reset(grid);
   m_fineRows = static_cast<int>(rows);
   m_fineCols = static_cast<int>(cols);
   m_fineSize = size;
-  const size_t cells = static_cast<size_t>(m_fineRows) * static_cast<size_t>(m_fineCols);
-  // Large pages for the grid where the system gives them: a lookup lands
-  // anywhere in it, and small pages would cost a page-table walk each time.
-  m_fineGrid.reserve(cells);
-  const uintptr_t kLargePage = 2u << 20;
-  const uintptr_t from = (reinterpret_cast<uintptr_t>(m_fineGrid.data()) + kLargePage - 1) & ~(kLargePage - 1);
-  const uintptr_t to = (reinterpret_cast<uintptr_t>(m_fineGrid.data() + cells)) & ~(kLargePage - 1);
-  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-  m_fineGrid.assign(cells, FineCell{-1, {0, 0, 0}});
-
-  double budget = 16.0 * (static_cast<double>(cells) + m_triangleCount);
-  // The first and last cell index whose centre lies in [low, high] along one axis.
-  auto span = [size](double low, double high, double origin, int count, int& first, int& last) {
-    const double a = std::ceil((low - origin) / size - 0.5), b = std::floor((high - origin) / size - 0.5);
-    first = static_cast<int>(std::max(a, 0.0));
-    last = static_cast<int>(std::min(b, count - 1.0));
-  };
-  for (int t = 0; t < m_triangleCount; ++t) {
-    const TriangleRecord& tri = m_triangles[t];
-    const PointRecord& p0 = m_points[tri.vertex[0]];
-    const PointRecord& p1 = m_points[tri.vertex[1]];
-    const PointRecord& p2 = m_points[tri.vertex[2]];
-    int r0, r1, c0, c1;
-    span(std::min({p0.x, p1.x, p2.x}), std::max({p0.x, p1.x, p2.x}), m_xmin, m_fineRows, r0, r1);
-    span(std::min({p0.y, p1.y, p2.y}), std::max({p0.y, p1.y, p2.y}), m_ymin, m_fineCols, c0, c1);
-    if (r1 < r0 || c1 < c0) continue;
-    budget -= static_cast<double>(r1 - r0 + 1) * (c1 - c0 + 1);
-    if (budget < 0.0) {
-      DropFineGrid();
-      return;
-    }
-    for (int r = r0; r <= r1; ++r) {
-      const double x = m_xmin + (r + 0.5) * size;
-      for (int c = c0; c <= c1; ++c) {
-        const double y = m_ymin + (c + 0.5) * size;
-        if (InsideBy(p0, p1, p2, x, y, 0.0)) {
-          FineCell& cell = m_fineGrid[static_cast<size_t>(r) * m_fineCols + c];
-          cell.triangle = t;
-          for (int k = 0; k < 3; ++k) cell.vertex[k] = tri.vertex[k];
-        }
-      }
-    }
-  }
 }
 
 void TerrainModel::DropFineGrid() {
-  m_fineGrid.clear();
-  m_fineGrid.shrink_to_fit();
+  m_fineGrid.reset();
   m_fineRows = 0;
   m_fineCols = 0;
   m_fineSize = 0.0;
 }
 
+const TerrainModel::FineCell& TerrainModel::FineCellAt(size_t row, size_t col) const {
+  FineCell& cell = m_fineGrid[row * static_cast<size_t>(m_fineCols) + col];
+  if (cell.triangle == kCellNotLookedUp) {
+    const double x = m_xmin + (static_cast<double>(row) + 0.5) * m_fineSize;
+    const double y = m_ymin + (static_cast<double>(col) + 0.5) * m_fineSize;
+    const int t = LocateFromGrid(x, y);
+    if (t < 0) {
+      cell.triangle = kCellWithoutTriangle;
+    } else {
+      cell.triangle = t + 1;
+      for (int k = 0; k < 3; ++k) cell.vertex[k] = m_triangles[t].vertex[k];
+    }
+  }
+  return cell;
+}
+
 int TerrainModel::LocateFromFineGrid(double x, double y) const {
-  if (m_fineGrid.empty()) return -1;
+  if (!m_fineGrid) return -1;
   const double fr = (x - m_xmin) / m_fineSize, fc = (y - m_ymin) / m_fineSize;
   if (!(fr >= 0.0 && fr < m_fineRows) || !(fc >= 0.0 && fc < m_fineCols)) return -1;
-  const FineCell& cell = m_fineGrid[static_cast<size_t>(fr) * m_fineCols + static_cast<size_t>(fc)];
-  int t = cell.triangle;
-  if (t < 0) return -1;
+  const FineCell& cell = FineCellAt(static_cast<size_t>(fr), static_cast<size_t>(fc));
+  if (cell.triangle == kCellWithoutTriangle) return -1;
+  int t = cell.triangle - 1;
   // Mostly the point lies in the cell's own triangle: its corners are tested
   // while its record (wanted for the elevation) loads.
   __builtin_prefetch(&m_triangles[t]);

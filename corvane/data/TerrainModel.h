@@ -17,15 +17,20 @@
 //
 // Point.xyz and TIN.tri are mapped read-only and privately; the grid is read
 // into memory. The file's grid leaves about a hundred points to a cell on a
-// dense survey, so the load also lays a finer grid over the network in memory
+// dense survey, so the model also lays a finer grid over the network in memory
 // (a few points to a cell), each cell naming the triangle that holds its
-// centre: a point is then found from there in a few steps. Every index of the files is checked when the model is loaded,
+// centre: a point is then found from there in a few steps. A cell learns its
+// triangle when a lookup first reaches it, so the load itself does not walk
+// the network (the cache is the model's own: one model is not looked up from
+// two threads at once). Every index of the files is checked when the model is loaded,
 // and so are the numbers (finite, the points within the index file's range)
 // and the links of the network (counter-clockwise triangles whose neighbours
 // link back across the same edge), so a damaged model is refused with a
 // message instead of being followed.
 
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "mfc/cstring.h"
@@ -133,18 +138,28 @@ class TerrainModel {
   int LocateFromFineGrid(double x, double y) const;
   // Frees the finer grid: lookups go through the file's grid alone.
   void DropFineGrid();
+  // Lays out the finer grid, every cell not looked up yet.
   void BuildFineGrid();
 
-  // A cell of the finer grid: the triangle holding its centre (-1 when none
-  // was found) and that triangle's corners, so that a point is tested
-  // against it without waiting for the triangle's record.
+  // A cell of the finer grid: the triangle holding its centre and that
+  // triangle's corners, so that a point is tested against it without waiting
+  // for the triangle's record. `triangle` is kCellNotLookedUp until a lookup
+  // reaches the cell, then kCellWithoutTriangle when no triangle was found,
+  // else the triangle's index plus one.
   struct FineCell {
     int32_t triangle;
     int32_t vertex[3];
   };
+  static constexpr int32_t kCellNotLookedUp = 0;
+  static constexpr int32_t kCellWithoutTriangle = -1;
+  // The cell at (row, col) of the finer grid, looked up first if need be.
+  const FineCell& FineCellAt(size_t row, size_t col) const;
+  struct FreeCells {
+    void operator()(FineCell* cells) const { std::free(cells); }
+  };
   // The finer grid: m_fineRows x m_fineCols cells of m_fineSize, from (m_xmin,
   // m_ymin), row-major (rows along x, as the file's grid).
-  std::vector<FineCell> m_fineGrid;
+  mutable std::unique_ptr<FineCell[], FreeCells> m_fineGrid;
   int m_fineRows = 0;
   int m_fineCols = 0;
   double m_fineSize = 0.0;

@@ -8,6 +8,8 @@
 #include "arx/dbdatabase.h"
 #include "arx/dbpl.h"
 #include "arx/dbstub.h"
+#include "arx/rxdynlink.h"
+#include "win/winpaint.h"
 #include "win/transcript.h"
 
 namespace platform {
@@ -132,6 +134,13 @@ void copyEntityProperties(const AcDbEntity* from, AcDbEntity* to) {
 
 void proxyObjectsOfClass(const AcRxClass* cls) {
   if (!cls) return;
+  // As the editor ends, nothing files a proxy's data again (what is saved
+  // was made before the modules unloaded), and only the pictures of the
+  // windows that close last draw one: the fields are not filed, and the
+  // graphics are recorded only when those pictures are taken.
+  const bool ending = unloadingAtExit();
+  const bool keepData = !ending;
+  const bool keepGraphics = !ending || !pictureFolder().empty();
   for (AcDbDatabase* db : liveDatabases()) {
     std::vector<AcDbStub*> stubs = db->allStubs();
     for (AcDbStub* s : stubs) {
@@ -149,8 +158,8 @@ void proxyObjectsOfClass(const AcRxClass* cls) {
       GiRecorder rec(db);
       {
         AcDbObject::FilingScope scope(e);
-        e->dwgOutFields(&out);
-        rec.drawEntity(e);
+        if (keepData) e->dwgOutFields(&out);
+        if (keepGraphics) rec.drawEntity(e);
       }
       proxy->setFiledData(out.takeTags());
       proxy->setGraphics(rec.takePrimitives());

@@ -4,10 +4,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <map>
+#include <memory>
 #include <numbers>
 #include <set>
 #include <unordered_map>
+
+#include <unistd.h>
 
 #include "arx/dbents.h"
 #include "arx/dbpl.h"
@@ -101,36 +105,101 @@ const T* objectOf(AcDbObjectId id) {
   return s && s->object ? T::cast(s->object) : nullptr;
 }
 
+// Where the text of a file goes as it is made: a buffer of fixed size that is
+// handed on whole each time it fills, to a file's descriptor or to the end of
+// a string. So the text is copied once, into the buffer, and a large drawing
+// is never held whole (nor moved about as a string grows).
+class TextSink {
+ public:
+  explicit TextSink(int fd) : m_fd(fd), m_buffer(new char[kSize]) {}
+  explicit TextSink(std::string& text) : m_text(&text), m_buffer(new char[kSize]) {}
+  TextSink(const TextSink&) = delete;
+  TextSink& operator=(const TextSink&) = delete;
+
+  void append(const char* p, size_t n) {
+    if (n > kSize - m_used) {
+      flush();
+      if (n >= kSize) {
+        deliver(p, n);
+        return;
+      }
+    }
+    std::memcpy(m_buffer.get() + m_used, p, n);
+    m_used += n;
+  }
+  // Hands on what the buffer holds; false (errno set) once a write failed.
+  bool flush() {
+    deliver(m_buffer.get(), m_used);
+    m_used = 0;
+    if (m_error) errno = m_error;
+    return m_error == 0;
+  }
+  // Starts the content again from nothing: the file or string emptied.
+  bool restart() {
+    m_used = 0;
+    if (m_text) {
+      m_text->clear();
+      return true;
+    }
+    if (m_error == 0 && (::ftruncate(m_fd, 0) != 0 || ::lseek(m_fd, 0, SEEK_SET) != 0)) m_error = errno;
+    return m_error == 0;
+  }
+
+ private:
+  static constexpr size_t kSize = 256 << 10;
+  void deliver(const char* p, size_t n) {
+    if (n == 0 || m_error) return;
+    if (m_text) m_text->append(p, n);
+    else if (!writeWhole(m_fd, std::string_view(p, n))) m_error = errno;
+  }
+  int m_fd = -1;
+  std::string* m_text = nullptr;
+  std::unique_ptr<char[]> m_buffer;
+  size_t m_used = 0;
+  int m_error = 0;
+};
+
 class Writer {
  public:
-  Writer(AcDbDatabase& db, const DxfWriteOptions& opt) : m_db(db), m_opt(opt) {}
-
-  // The file in two parts: header and classes, then the rest. The rest is
-  // written first, so that the header can give the handle seed that the
-  // exploded entities reach.
-  void run(std::string& head, std::string& body) {
-    m_out.reserve(std::max<size_t>(1 << 20, m_db.allStubs().size() * 200));
+  Writer(AcDbDatabase& db, const DxfWriteOptions& opt) : m_db(db), m_opt(opt) {
     m_highest = m_db.highestHandle();
     m_tempHandle = m_highest + 1;
     m_db.updateExt();
     collectLayouts();
     collectClasses();
+  }
+
+  // The handle seed the header gives when nothing written needs a handle of
+  // its own (the common case: only an exploded entity's parts, a heavy
+  // polyline's end mark or vertex outside a drawing take one).
+  uint64_t seedWithoutNewHandles() const { return m_highest + 1; }
+  // The seed the file written needs: above every handle it gave out.
+  uint64_t seedNeeded() const { return std::max(m_tempHandle, m_highest + 1); }
+
+  // The header and the classes, with the handle seed given.
+  void writeHead(TextSink& sink, uint64_t seed) {
+    m_sink = &sink;
+    writeHeader(seed);
+    writeClasses();
+  }
+  // The rest of the file: tables, blocks, entities, objects and the end.
+  // Each call starts the handles it gives out afresh, so a second call
+  // writes the same text.
+  void writeBody(TextSink& sink) {
+    m_sink = &sink;
+    m_tempHandle = m_highest + 1;
+    m_explodedParts.clear();
     writeTables();
     writeBlocks();
     writeEntities();
     writeObjects();
     str(0, "EOF");
-    body = std::move(m_out);
-    m_out.clear();
-    writeHeader();
-    writeClasses();
-    head = std::move(m_out);
   }
 
  private:
   // ---- tags ----
-  void append(const char* p, size_t n) { m_out.append(p, n); }
-  void endLine() { m_out.append("\r\n", 2); }
+  void append(const char* p, size_t n) { m_sink->append(p, n); }
+  void endLine() { m_sink->append("\r\n", 2); }
   // A group code, right-aligned in three columns, and its line end, put
   // before `out`; returns where it begins (at least 16 bytes before `out`
   // must be free).
@@ -356,7 +425,7 @@ class Writer {
   }
 
   // ---- sections ----
-  void writeHeader() {
+  void writeHeader(uint64_t seed) {
     str(0, "SECTION");
     str(2, "HEADER");
     str(9, "$ACADVER");
@@ -394,7 +463,7 @@ class Writer {
     str(9, "$MEASUREMENT");
     integer(70, 1);
     str(9, "$HANDSEED");
-    handle(5, std::max(m_tempHandle, m_highest + 1));
+    handle(5, seed);
     str(0, "ENDSEC");
   }
 
@@ -980,7 +1049,7 @@ class Writer {
 
   AcDbDatabase& m_db;
   DxfWriteOptions m_opt;
-  std::string m_out;
+  TextSink* m_sink = nullptr;
   uint64_t m_tempHandle = 1;
   uint64_t m_highest = 0;
   std::vector<ClassEntry> m_classes;
@@ -993,17 +1062,61 @@ class Writer {
   bool m_anyCustom = false;
 };
 
+// The whole file into `sink`, in the order of the file. The header names the
+// handle seed, which the body decides (exploded entities' parts take new
+// handles). A drawing saved as it is takes no new handle, so its header goes
+// first with the seed it has and the body follows straight after; should the
+// body have taken handles after all, the file is written again with the seed
+// learnt. An export with exploded entities makes its body first (in memory),
+// then writes the header and the body.
+bool writeWholeDxf(AcDbDatabase& db, const DxfWriteOptions& options, TextSink& sink) {
+  reviveProxies();
+  Writer writer(db, options);
+  if (options.explodeCustom) {
+    std::string body;
+    {
+      TextSink bodySink(body);
+      writer.writeBody(bodySink);
+      bodySink.flush();
+    }
+    writer.writeHead(sink, writer.seedNeeded());
+    sink.append(body.data(), body.size());
+    return sink.flush();
+  }
+  const uint64_t seed = writer.seedWithoutNewHandles();
+  writer.writeHead(sink, seed);
+  writer.writeBody(sink);
+  if (writer.seedNeeded() != seed) {
+    if (!sink.restart()) return false;
+    writer.writeHead(sink, writer.seedNeeded());
+    writer.writeBody(sink);
+  }
+  return sink.flush();
+}
+
 }  // namespace
 
 std::string writeDxfToString(AcDbDatabase& db, const DxfWriteOptions& options) {
-  reviveProxies();
-  std::string head, body;
-  Writer(db, options).run(head, body);
-  return head + body;
+  std::string text;
+  text.reserve(std::max<size_t>(1 << 20, db.allStubs().size() * 200));
+  TextSink sink(text);
+  writeWholeDxf(db, options, sink);
+  return text;
 }
 
 Acad::ErrorStatus writeDxf(AcDbDatabase& db, const std::string& path, const DxfWriteOptions& options) {
-  return writeMadeFile(path, writeDxfToString(db, options), false);
+  const bool written = replaceFileWith(
+      path.c_str(),
+      [&](int fd) {
+        TextSink sink(fd);
+        return writeWholeDxf(db, options, sink);
+      },
+      true);
+  if (!written) {
+    transcriptLine("Cannot write drawing file " + path + ": " + std::strerror(errno));
+    return Acad::eFileAccessErr;
+  }
+  return Acad::eOk;
 }
 
 Acad::ErrorStatus writeMadeFile(const std::string& path, std::string_view text, bool svg) {

@@ -100,7 +100,21 @@ bool clipSegment(double& x0, double& y0, double& x1, double& y1, double r) {
   return true;
 }
 
-void drawPrimitive(HDC dc, const GiPrimitive& p, const Mapping& m) {
+// The pixels beyond the rectangle's edge that a drawing of a shape whose
+// points lie outside it may still reach (a line's pixels are rounded).
+constexpr double kPenReach = 2;
+
+// Whether the pixel box [x0, x1] x [y0, y1] lies wholly beyond the rectangle
+// (by more than `reach`): what is drawn within it leaves every pixel of the
+// rectangle as it is. Not for a box that is not finite.
+bool beyond(double x0, double y0, double x1, double y1, const RECT& r, double reach) {
+  return x1 < r.left - reach || x0 > r.right + reach || y1 < r.top - reach || y0 > r.bottom + reach;
+}
+
+// Draws the primitive into the rectangle `clip` (the DC is clipped to it).
+// One that lies wholly outside it is passed over: it would change no pixel,
+// and a view zoomed to one part of a large drawing leaves most outside.
+void drawPrimitive(HDC dc, const GiPrimitive& p, const Mapping& m, const RECT& clip) {
   COLORREF color = colorOf(p);
   std::vector<std::pair<double, double>> world;
   bool fill = false;
@@ -118,6 +132,15 @@ void drawPrimitive(HDC dc, const GiPrimitive& p, const Mapping& m) {
     case GiPrimitive::kText: {
       double h = p.height * m.scale;
       if (p.text.empty() || h < 3) return;
+      {
+        // A text reaches less than twice its height about its baseline and
+        // to its left, and less than twice its height a byte to its right.
+        const double x = m.pxOf(p.position.x), y = m.pyOf(p.position.y);
+        const double reach = 2 * std::min(h, 2000.0) + kPenReach;
+        if (std::isfinite(x) && std::isfinite(y) &&
+            beyond(x - reach, y - reach, x + reach * static_cast<double>(p.text.size() + 1), y + reach, clip, 0))
+          return;
+      }
       // Run by run, the control codes shown as their characters; an
       // overlined run gets a line over it.
       LOGFONT lf = messageFont();
@@ -153,6 +176,19 @@ void drawPrimitive(HDC dc, const GiPrimitive& p, const Mapping& m) {
     }
   }
   if (world.empty()) return;
+  {
+    double x0 = world.front().first, x1 = x0, y0 = world.front().second, y1 = y0;
+    bool finite = true;
+    for (auto& [x, y] : world) {
+      finite = finite && std::isfinite(x) && std::isfinite(y);
+      x0 = std::min(x0, x);
+      x1 = std::max(x1, x);
+      y0 = std::min(y0, y);
+      y1 = std::max(y1, y);
+    }
+    // y grows downwards on the picture.
+    if (finite && beyond(m.pxOf(x0), m.pyOf(y1), m.pxOf(x1), m.pyOf(y0), clip, kPenReach)) return;
+  }
   bool far = false;
   for (auto& [x, y] : world)
     far = far || std::fabs(m.pxOf(x)) > Mapping::kFar || std::fabs(m.pyOf(y)) > Mapping::kFar;
@@ -215,7 +251,7 @@ bool drawWindow(HDC dc, const RECT& rect, const GiRecorder& rec, double cx, doub
   m.py = (rect.top + rect.bottom - 1) / 2.0;
   int saved = SaveDC(dc);
   IntersectClipRect(dc, rect.left, rect.top, rect.right, rect.bottom);
-  for (const GiPrimitive& p : rec.primitives()) drawPrimitive(dc, p, m);
+  for (const GiPrimitive& p : rec.primitives()) drawPrimitive(dc, p, m, rect);
   RestoreDC(dc, saved);
   return true;
 }

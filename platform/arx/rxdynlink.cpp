@@ -207,6 +207,18 @@ void unloadAllModules() {
   }
 }
 
+namespace {
+bool g_unloadingAtExit = false;
+}  // namespace
+
+void unloadAllModulesAtExit() {
+  g_unloadingAtExit = true;
+  unloadAllModules();
+  g_unloadingAtExit = false;
+}
+
+bool unloadingAtExit() { return g_unloadingAtExit; }
+
 std::vector<ModuleInfo> loadedModules() {
   std::vector<ModuleInfo> result;
   for (auto& m : state().modules) result.push_back({m->name, m->path, m->windowsPath, m->locked, m->mdiAware});

@@ -80,6 +80,13 @@ PLATFORM_API bool unloadModule(std::string_view nameOrPath, std::string* error =
 // its windows, timers, posted messages, window classes and resources go
 // (win/winhost.h).
 PLATFORM_API void unloadAllModules();
+// The same as the editor ends: the process goes on to exit, so the entities
+// of the modules' classes become proxies that keep only what the end still
+// uses (see proxyObjectsOfClass). Whatever is to be saved must be made
+// before.
+PLATFORM_API void unloadAllModulesAtExit();
+// True while unloadAllModulesAtExit runs.
+PLATFORM_API bool unloadingAtExit();
 PLATFORM_API std::vector<ModuleInfo> loadedModules();
 PLATFORM_API bool isModuleLoaded(std::string_view nameOrPath);
 

@@ -1,10 +1,12 @@
 #include "arx/selection.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <map>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "arx/dbdatabase.h"
@@ -277,7 +279,18 @@ bool parsePoint(const std::string& token, AcGePoint3d& p) {
   return true;
 }
 
+// How far `p` lies from the box in the plane: no point of the box is nearer.
+double distanceToBox(const AcDbExtents& box, const AcGePoint3d& p) {
+  const double dx = std::max({box.minPoint().x - p.x, 0.0, p.x - box.maxPoint().x});
+  const double dy = std::max({box.minPoint().y - p.y, 0.0, p.y - box.maxPoint().y});
+  return std::hypot(dx, dy);
+}
+
 // The visible model-space entity nearest to `p` (the last drawn wins a tie).
+// Once one is found, an entity whose extents lie farther away than it (no
+// part of it can be as near) is passed over without its drawing being
+// recorded: its extents come from a walk over what it draws that keeps
+// nothing.
 AcDbObjectId nearestEntity(AcDbDatabase* db, const AcGePoint3d& p) {
   AcDbObjectId best;
   double bestDist = std::numeric_limits<double>::max();
@@ -287,6 +300,14 @@ AcDbObjectId nearestEntity(AcDbDatabase* db, const AcGePoint3d& p) {
   for (AcDbStub* es : b->entityStubs()) {
     const AcDbEntity* e = es->object ? AcDbEntity::cast(es->object) : nullptr;
     if (!e || e->isErased() || !visible(e)) continue;
+    if (!best.isNull()) {
+      AcDbExtents box;
+      platform::GiRecorder walk(db);
+      walk.setExtentsOnly(&box);
+      walk.drawEntity(e);
+      // A margin for the rounding of the extents' arcs: a tie is never passed over.
+      if (!box.isEmpty() && distanceToBox(box, p) > bestDist * (1 + 1e-9) + 1e-9) continue;
+    }
     platform::GiRecorder rec(db);
     rec.drawEntity(e);
     for (const platform::GiPrimitive& prim : rec.primitives()) {
@@ -410,6 +431,12 @@ int acedSSGet(const char* str, const void* pt1, const void* pt2, const resbuf* f
       if (mode == "W" ? inside : touches) candidates.push_back(id);
     }
   } else if (mode.empty()) {
+    // What is chosen so far, for the check that adds each entity once: a
+    // lookup, not a walk over the choice (ALL over a large drawing).
+    std::unordered_set<const AcDbStub*> chosenSoFar;
+    auto add = [&](const AcDbObjectId& id) {
+      if (chosenSoFar.insert(id.stub()).second) candidates.push_back(id);
+    };
     std::string token;
     for (;;) {
       int rc = platform::readPromptToken("\nSelect objects: ", token);
@@ -419,8 +446,7 @@ int acedSSGet(const char* str, const void* pt1, const void* pt2, const resbuf* f
       for (char& c : upper)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
       if (upper == "ALL") {
-        for (const AcDbObjectId& id : allEntities(db))
-          if (std::find(candidates.begin(), candidates.end(), id) == candidates.end()) candidates.push_back(id);
+        for (const AcDbObjectId& id : allEntities(db)) add(id);
         continue;
       }
       std::vector<AcDbObjectId> picked;
@@ -444,8 +470,7 @@ int acedSSGet(const char* str, const void* pt1, const void* pt2, const resbuf* f
       }
       size_t before = candidates.size();
       for (const AcDbObjectId& id : picked)
-        if (!id.isNull() && std::find(candidates.begin(), candidates.end(), id) == candidates.end())
-          candidates.push_back(id);
+        if (!id.isNull()) add(id);
       if (candidates.size() == before) platform::transcriptWrite("0 found\n");
     }
   } else {

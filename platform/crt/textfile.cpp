@@ -216,7 +216,7 @@ bool prepareTarget(const std::string& path, ReplaceTarget& target) {
 // Writes `bytes` in full to a new temporary file beside the target, with the
 // target's permissions (on the disk itself when `durable`); its path in
 // `temp`. False, with errno set and nothing left behind, when it cannot.
-bool writeTemporary(const ReplaceTarget& target, std::string_view bytes, bool durable, std::string& temp) {
+bool writeTemporary(const ReplaceTarget& target, const ContentWriter& write, bool durable, std::string& temp) {
   int fd = openTemporaryBeside(target.path, temp);
   if (fd < 0) return false;
   auto fail = [&] {
@@ -225,7 +225,7 @@ bool writeTemporary(const ReplaceTarget& target, std::string_view bytes, bool du
     errno = e;
     return false;
   };
-  if (!writeAll(fd, bytes) || (durable && fsync(fd) != 0 && errno != EINVAL)) {
+  if (!write(fd) || (durable && fsync(fd) != 0 && errno != EINVAL)) {
     int e = errno;
     close(fd);
     errno = e;
@@ -240,11 +240,11 @@ bool writeTemporary(const ReplaceTarget& target, std::string_view bytes, bool du
 // temporary file in the same folder first, which then takes the file's place,
 // so the old content stays until the new one is complete. A symbolic link is
 // followed.
-bool replaceResolvedFile(const std::string& path, std::string_view bytes, bool durable) {
+bool replaceResolvedFile(const std::string& path, const ContentWriter& write, bool durable) {
   ReplaceTarget target;
   if (!prepareTarget(path, target)) return false;
   std::string temp;
-  if (!writeTemporary(target, bytes, durable, temp)) return false;
+  if (!writeTemporary(target, write, durable, temp)) return false;
   if (rename(temp.c_str(), target.path.c_str()) != 0) {
     int e = errno;
     unlink(temp.c_str());
@@ -296,7 +296,8 @@ struct TextFile {
   std::unique_ptr<char[]> streamBuffer{new char[kStreamBuffer]};
 
   bool sync() {
-    if (!replaceResolvedFile(diskPath, textToDisk(text), false)) return false;
+    const std::string bytes = textToDisk(text);
+    if (!replaceResolvedFile(diskPath, [&bytes](int fd) { return writeAll(fd, bytes); }, false)) return false;
     dirty = false;
     return true;
   }
@@ -359,8 +360,18 @@ bool replaceFile(const char* path, std::string_view bytes, bool durable) {
     errno = ENOENT;
     return false;
   }
-  return replaceResolvedFile(resolvePath(path), bytes, durable);
+  return replaceResolvedFile(resolvePath(path), [bytes](int fd) { return writeAll(fd, bytes); }, durable);
 }
+
+bool replaceFileWith(const char* path, const ContentWriter& write, bool durable) {
+  if (!path || !*path) {
+    errno = ENOENT;
+    return false;
+  }
+  return replaceResolvedFile(resolvePath(path), write, durable);
+}
+
+bool writeWhole(int fd, std::string_view bytes) { return writeAll(fd, bytes); }
 
 bool replaceFiles(const std::vector<FileContent>& files, std::string& error) {
   return replaceFiles(files, error, [](const std::string& from, const std::string& to) {
@@ -404,7 +415,8 @@ bool replaceFiles(const std::vector<FileContent>& files, std::string& error, con
   // The new contents, whole and on the disk, before any of them is put in
   // place; then the old ones kept aside.
   for (size_t i = 0; i < files.size(); ++i) {
-    if (!writeTemporary(set[i].target, files[i].bytes, true, set[i].temp)) {
+    const std::string_view bytes = files[i].bytes;
+    if (!writeTemporary(set[i].target, [bytes](int fd) { return writeAll(fd, bytes); }, true, set[i].temp)) {
       const int e = errno;
       set[i].temp.clear();
       removeMade();

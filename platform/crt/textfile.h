@@ -61,6 +61,15 @@ PLATFORM_API FILE* openFile(const char* path, const char* mode);
 // device, a pipe) is refused with EINVAL: the rename would take it away. False,
 // with errno set, when it could not be written.
 PLATFORM_API bool replaceFile(const char* path, std::string_view bytes, bool durable = false);
+// The same with the content written by `write` into the descriptor of the new
+// file (open for writing, at its start): true when it wrote it whole, false
+// with errno set when it could not (the old file then stays as it was). So a
+// large content goes to the file as it is made, never held whole in memory.
+using ContentWriter = std::function<bool(int fd)>;
+PLATFORM_API bool replaceFileWith(const char* path, const ContentWriter& write, bool durable = false);
+// Writes all of `bytes` to `fd` (again after a short write or an
+// interruption); false with errno set when it cannot.
+PLATFORM_API bool writeWhole(int fd, std::string_view bytes);
 
 // One file of a set that is replaced together: its path (Windows or Linux
 // form) and its new content.

@@ -53,6 +53,27 @@ TEST_F(Cadhost, ScriptFilesAndRunLinesAreOneScript) {
   EXPECT_EQ(r.out.substr(r.out.size() - 40), "tm alpha: message 4\ntm alpha: message 2\n");
 }
 
+// The drawing --save writes at the end, after which the modules unload as
+// the editor ends, is the one SAVEAS writes while they are there: every
+// design line with its class and all its data, with or without pictures.
+TEST_F(Cadhost, SaveAtTheEndWritesWhatSaveAsWritesInTheSession) {
+  for (bool pictures : {false, true}) {
+    SCOPED_TRACE(pictures ? "with pictures" : "without pictures");
+    const std::string during = (m_dir / "during.dxf").string(), atEnd = (m_dir / "at-end.dxf").string();
+    std::vector<std::string> args = {"--install", testModules, "--load", "tm_corvane", "--run", "TMC_DRAW",
+                                     "--run", "SAVEAS " + during, "--save", atEnd};
+    if (pictures) {
+      args.push_back("--pictures");
+      args.push_back((m_dir / "pictures").string());
+    }
+    Outcome r = run(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string saved = cadhostrun::slurp(during);
+    EXPECT_NE(saved.find("DesignLine"), std::string::npos);
+    EXPECT_EQ(cadhostrun::slurp(atEnd), saved);
+  }
+}
+
 TEST_F(Cadhost, AMissingAnswerEndsTheRunWithItsMessage) {
   Outcome r = run({"--install", testModules, "--load", "tm_alpha", "--run", "ALPHA_ASK 1,1"});
   EXPECT_EQ(r.status, 1);

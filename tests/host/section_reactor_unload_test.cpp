@@ -6,6 +6,8 @@
 
 #include "arx/dbdatabase.h"
 #include "arx/dbproxy.h"
+#include "arx/rxdynlink.h"
+#include "win/winpaint.h"
 #include "host_fixture.h"
 
 namespace {
@@ -62,6 +64,55 @@ TEST_F(SectionReactorUnload, UnloadWithLiveReactorsLeavesNothingAttached) {
   EXPECT_STREQ(o->isA()->name(), "DesignLine");
   EXPECT_TRUE(o->reactors().empty());
   o->close();
+}
+
+// A module unloaded while the editor goes on leaves proxies that keep the
+// entities' data and graphics (a save writes them, a reload revives them).
+// The unload as the editor ends leaves proxies without the data, which
+// nothing files any more, and with the graphics only when the closing
+// windows are pictured (they draw the drawing once more).
+TEST_F(SectionReactorUnload, UnloadAtTheEndKeepsOnlyWhatTheEndUses) {
+  struct Case {
+    const char* what;
+    bool atExit;
+    bool pictures;
+    bool data, graphics;
+  };
+  const Case cases[] = {
+      {"unloaded while the editor goes on", false, false, true, true},
+      {"... with pictures", false, true, true, true},
+      {"unloaded as the editor ends", true, false, false, false},
+      {"... with pictures", true, true, false, true},
+  };
+  const std::string folder = ::testing::TempDir() + "/unload-at-the-end-pictures";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::setCurrentDrawing(nullptr);
+    load("tm_corvane");
+    ASSERT_EQ(platform::runCommand("TMC_DRAW"), RTNORM);
+    const size_t at = transcript.text().rfind("tmc: drawn ");
+    ASSERT_NE(at, std::string::npos) << transcript.text();
+    std::istringstream drawn(transcript.text().substr(at + 11));
+    std::string left;
+    drawn >> left;
+    const AcDbObjectId id = ByHandle(left);
+    platform::setPictureFolder(c.pictures ? folder : std::string());
+    if (c.atExit) {
+      platform::unloadAllModulesAtExit();
+    } else {
+      std::string error;
+      ASSERT_TRUE(platform::unloadModule("tm_corvane", &error)) << error;
+    }
+    platform::setPictureFolder(std::string());
+    AcDbObject* o = nullptr;
+    ASSERT_EQ(acdbOpenObject(o, id, AcDb::kForRead), Acad::eOk);
+    const AcDbProxyEntity* proxy = AcDbProxyEntity::cast(o);
+    ASSERT_NE(proxy, nullptr);
+    EXPECT_STREQ(proxy->originalClassName(), "DesignLine");
+    EXPECT_EQ(!proxy->filedData().empty(), c.data);
+    EXPECT_EQ(!proxy->graphics().empty(), c.graphics);
+    o->close();
+  }
 }
 
 }  // namespace

@@ -110,6 +110,41 @@ TEST_F(CommandTest, EraseTakesTheSelectionThatAcedCommandPasses) {
   EXPECT_EQ(dwgtest::modelSpaceIds(db()), std::vector<AcDbObjectId>{kept[2]});
 }
 
+// ERASE takes each entity once however often the selection names it: ALL,
+// ALL again, a handle before or after ALL. Four lines; `first` is the handle
+// of the first, `last` of the last.
+TEST_F(CommandTest, EraseTakesEachEntityOnce) {
+  struct Case {
+    const char* answers;
+    int erased;
+    int left;
+    bool noneFound;  // a pick (not ALL) that added nothing says "0 found"
+  };
+  const Case cases[] = {
+      {"ALL", 4, 0, false},
+      {"ALL ALL", 4, 0, false},
+      {"#first ALL #first", 4, 0, true},
+      {"#first #last #first", 2, 2, true},
+      {"#last #first", 2, 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answers);
+    platform::setCurrentDrawing(nullptr);
+    std::vector<AcDbObjectId> ids;
+    for (int i = 0; i < 4; ++i) ids.push_back(add(new AcDbLine(P(i, 0), P(i, 1))));
+    char first[20], last[20];
+    ids.front().handle().getIntoAsciiBuffer(first, sizeof first);
+    ids.back().handle().getIntoAsciiBuffer(last, sizeof last);
+    std::string answers = c.answers;
+    for (auto [word, handle] : {std::pair<std::string, std::string>{"first", first}, {"last", last}})
+      for (size_t at; (at = answers.find(word)) != std::string::npos;) answers.replace(at, word.size(), handle);
+    ASSERT_TRUE(run("ERASE " + answers + " \n").ok) << m_shown;
+    EXPECT_NE(m_shown.find(std::to_string(c.erased) + " object(s) erased."), std::string::npos) << m_shown;
+    EXPECT_EQ(dwgtest::modelSpaceIds(db()).size(), static_cast<size_t>(c.left));
+    EXPECT_EQ(m_shown.find("0 found") != std::string::npos, c.noneFound) << m_shown;
+  }
+}
+
 TEST_F(CommandTest, ZoomWindowSetsTheActiveView) {
   ads_point a = {-50, 0, 0}, b = {150, 100, 0};
   platform::TranscriptCapture shown;

@@ -224,6 +224,48 @@ TEST_F(SelectionTest, EntSelTakesAHandleOrTheNearestEntity) {
   EXPECT_TRUE(shown.contains("请选择要修改的边坡...5,1"));
 }
 
+// A pick by a point takes the entity nearest to it, the last drawn of those
+// as near; entities far from the point are passed over by their extents, and
+// one whose extents hold the point (a large circle around it) is still
+// measured by its outline. A fresh drawing: first a line from (0, 0) to
+// (10, 0), a line from (100, 100) to (110, 100), a circle about (50, 50) of
+// radius 60 and then a line like the first.
+TEST(PickByPoint, NearestEntityAndTheLastDrawnOfATie) {
+  platform::setCurrentDrawing(nullptr);
+  platform::clearPromptTokens();
+  AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+  const AcDbObjectId first = dwgtest::addToModelSpace(db, new AcDbLine(P(0, 0), P(10, 0)));
+  const AcDbObjectId far = dwgtest::addToModelSpace(db, new AcDbLine(P(100, 100), P(110, 100)));
+  const AcDbObjectId circle = dwgtest::addToModelSpace(db, new AcDbCircle(P(50, 50), AcGeVector3d::kZAxis, 60));
+  const AcDbObjectId again = dwgtest::addToModelSpace(db, new AcDbLine(P(0, 0), P(10, 0)));
+  (void)first;
+  struct Case {
+    const char* point;
+    AcDbObjectId expected;
+  };
+  const Case cases[] = {
+      // 1 from both lines along y = 0 (the circle |hypot(45, 49) - 60| = 6.5 away): the later line.
+      {"5,1", again},
+      // 1 below the far line; the circle 75 - 60 = 15 away.
+      {"105,101", far},
+      // 1 inside the circle (59 from its centre); the far line 50.8 away.
+      {"50,109", circle},
+      // 1 inside the circle, left of its centre.
+      {"-9,50", circle},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.point);
+    platform::queuePromptToken(c.point);
+    ads_name ent;
+    ads_point pt;
+    ASSERT_EQ(acedEntSel(nullptr, ent, pt), RTNORM);
+    AcDbObjectId id;
+    ASSERT_EQ(acdbGetObjectId(id, ent), Acad::eOk);
+    EXPECT_EQ(id, c.expected);
+  }
+  platform::setCurrentDrawing(nullptr);
+}
+
 TEST_F(SelectionTest, InteractiveSelectionReadsAnswersUntilEnter) {
   char handle[20];
   m_hdmCircle.handle().getIntoAsciiBuffer(handle, sizeof handle);

@@ -2,6 +2,8 @@
 // GBK, blocks read from block drawings, bad files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <numbers>
 #include <sstream>
@@ -9,6 +11,7 @@
 #include "arx/dxffile.h"
 #include "crt/gbk.h"
 #include "dwg_fixture.h"
+#include "platform/test_support.h"
 #include "win/transcript.h"
 
 namespace {
@@ -134,6 +137,64 @@ TEST_F(DxfFileTest, SaveOpenSaveKeepsEverything) {
   EXPECT_TRUE(end.isEqualTo(P(9, -1, 1.5)));
   p2->close();
   delete reopened;
+}
+
+// The file a save writes as it goes holds the text the drawing makes in
+// memory, and its header's handle seed lies above every handle in it (the
+// handles of the objects, of the block marks and of the polylines' vertices
+// and end marks alike).
+TEST_F(DxfFileTest, SavedFileIsTheDrawingsTextWithTheSeedAboveEveryHandle) {
+  buildSample();
+  const std::string file = path("streamed.dxf");
+  ASSERT_EQ(db()->saveAs(file.c_str()), Acad::eOk);
+  const std::string bytes = dwgtest::readBytes(file);
+  EXPECT_EQ(dwgtest::firstDifference(bytes, platform::writeDxfToString(*db())), "");
+  // Group code and value lines, in pairs.
+  std::vector<std::string> lines;
+  std::istringstream in(bytes);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  ASSERT_EQ(lines.size() % 2, 0u);
+  unsigned long long seed = 0, highest = 0;
+  int handles = 0;
+  for (size_t i = 0; i + 1 < lines.size(); i += 2) {
+    const int code = std::stoi(lines[i]);
+    if (lines[i + 1] == "$HANDSEED") {
+      seed = std::stoull(lines[i + 3], nullptr, 16);
+      i += 2;
+      continue;
+    }
+    if (code == 5 || code == 105) {
+      highest = std::max(highest, std::stoull(lines[i + 1], nullptr, 16));
+      ++handles;
+    }
+  }
+  EXPECT_GT(handles, 20);
+  EXPECT_GT(seed, highest);
+}
+
+// A save that the disk refuses part way (here a file-size limit below the
+// drawing's size) reports it and leaves the file as it was.
+TEST_F(DxfFileTest, SaveRefusedPartWayLeavesTheFileAsItWas) {
+  buildSample();
+  const std::string file = path("kept.dxf");
+  ASSERT_EQ(db()->saveAs(file.c_str()), Acad::eOk);
+  const std::string before = dwgtest::readBytes(file);
+  for (int i = 0; i < 20000; ++i) add(new AcDbLine(P(i, 0), P(i, 1)));
+  platform::TranscriptCapture shown;
+  {
+    testsupport::ScopedFileSizeLimit limit(before.size() + 4096);
+    ASSERT_TRUE(limit.ok());
+    EXPECT_EQ(platform::writeDxf(*db(), file), Acad::eFileAccessErr);
+  }
+  EXPECT_TRUE(shown.contains("Cannot write drawing file " + file)) << shown.text();
+  EXPECT_EQ(dwgtest::readBytes(file), before);
+  // Nothing of the refused save is left beside it.
+  int entries = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(m_dir)) entries += entry.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(entries, 1);
 }
 
 TEST_F(DxfFileTest, TextIsWrittenInGbkUnderCodePage936) {

@@ -125,4 +125,65 @@ TEST_F(DrawingPreview, ThePreviewControlPaintsTheDrawingOfItsPath) {
   }
 }
 
+// A view of one part of a drawing draws what reaches into it and passes over
+// the rest, and its picture is the one of a drawing holding only what reaches
+// in. The view: centre (0, 0), 100 x 50, into (0, 0, 204, 104), so 200 x 100
+// pixels less the margins at the scale min(200 / 100, 100 / 50) = 2, the
+// centre on (101.5, 51.5). What reaches in: a red line from (-500, -10) to
+// (500, 10) through the centre, ends far outside, and a text of 16 letters
+// 5 high (10 pixels) placed at (-60, 0), 18.5 pixels left of the rectangle,
+// whose letters run into it. The rest lies 1000 units away and more.
+TEST_F(DrawingPreview, AViewOfOnePartDrawsOnlyWhatReachesIntoIt) {
+  auto drawWhatReachesIn = [this] {
+    auto* line = new AcDbLine(AcGePoint3d(-500, -10, 0), AcGePoint3d(500, 10, 0));
+    line->setColorIndex(1);
+    add(line);
+    add(new AcDbText(AcGePoint3d(-60, 0, 0), "ABCDEFGHIJKLMNOP", AcDbObjectId::kNull, 5, 0));
+  };
+  struct Picture {
+    std::vector<COLORREF> pixels;
+    size_t texts = 0, lines = 0;
+  };
+  auto picture = [this] {
+    Picture out;
+    platform::GdiRecorder recorder;
+    HDC dc = platform::createImageDC(204, 104, &recorder);
+    EXPECT_TRUE(platform::drawDrawingView(dc, RECT{0, 0, 204, 104}, *db(), AcGePoint2d(0, 0), 100, 50));
+    for (int y = 0; y < 104; ++y)
+      for (int x = 0; x < 204; ++x) out.pixels.push_back(GetPixel(dc, x, y));
+    for (const platform::GdiOp& op : recorder.ops()) {
+      if (op.kind == platform::GdiOp::kText) ++out.texts;
+      if (op.kind == platform::GdiOp::kPolyline) ++out.lines;
+    }
+    DeleteDC(dc);
+    return out;
+  };
+  drawWhatReachesIn();
+  const Picture alone = picture();
+
+  platform::setCurrentDrawing(nullptr);
+  for (int i = 0; i < 200; ++i) {
+    add(new AcDbLine(AcGePoint3d(1000 + i, 1000, 0), AcGePoint3d(1000 + i, 1300, 0)));
+    add(new AcDbText(AcGePoint3d(-3000, 10.0 * i, 0), "远处的文字", AcDbObjectId::kNull, 5, 0));
+  }
+  add(new AcDbCircle(AcGePoint3d(5000, 5000, 0), AcGeVector3d::kZAxis, 100));
+  drawWhatReachesIn();
+  const Picture among = picture();
+
+  EXPECT_EQ(among.pixels, alone.pixels);
+  EXPECT_EQ(among.texts, alone.texts);
+  EXPECT_EQ(among.lines, alone.lines);
+  EXPECT_GE(alone.texts, 1u);
+  EXPECT_EQ(alone.lines, 1u);
+  // The line crosses the middle column (x 101.5) at y 51.5, rounded to a
+  // pixel of rows 51 or 52; the text shows left of the middle.
+  const COLORREF red = RGB(255, 0, 0), white = RGB(255, 255, 255);
+  auto at = [&](int x, int y) { return alone.pixels[static_cast<size_t>(y) * 204 + x]; };
+  EXPECT_TRUE(at(101, 51) == red || at(101, 52) == red || at(102, 51) == red || at(102, 52) == red);
+  int inked = 0;
+  for (int y = 30; y < 60; ++y)
+    for (int x = 2; x < 40; ++x) inked += at(x, y) != white && at(x, y) != red ? 1 : 0;
+  EXPECT_GT(inked, 0);
+}
+
 }  // namespace

@@ -361,3 +361,85 @@ TEST(TerrainDense, EveryPointIsFoundInItsOwnTriangle) {
   EXPECT_EQ(model.LocateTriangle(-0.5, 300.0), -1);
   EXPECT_EQ(model.LocateTriangle(300.0, 600.5), -1);
 }
+
+// A model learns the triangles of its lookups as it goes: what it answers may
+// not depend on the points asked before, nor on the network it held before.
+// Two networks over the same 20 x 20 squares of 10 m: A cuts each square by
+// the diagonal from (i, j) to (i+1, j+1), B by the other one, from (i+1, j) to
+// (i, j+1). One model loads A, B, and A again, each time asked for the same
+// points in another order. Triangle numbers as in EveryPointIsFoundInItsOwnTriangle,
+// square s = 20 i + j; in B the triangle 2s lies below the diagonal u + v = 1
+// (corners a, b, d), 2s+1 above it (b, c, d). B's elevations are worked on its
+// corners: on (a, b, d) z = za + u (zb - za) + v (zd - za), on (b, c, d)
+// z = zc + (1 - u) (zd - zc) + (1 - v) (zb - zc).
+TEST(TerrainDense, AnswersDoNotDependOnEarlierLookupsOrModels) {
+  constexpr int kSide = 20;
+  constexpr double kStep = 10.0;
+  auto height = [](int i, int j) { return 30.0 + (5 * i + 2 * j * j) % 13; };
+  std::vector<terrain::SurveyPoint> points;
+  for (int i = 0; i <= kSide; ++i)
+    for (int j = 0; j <= kSide; ++j) points.push_back({i * kStep, j * kStep, height(i, j), 0});
+  auto id = [](int i, int j) { return i * (kSide + 1) + j; };
+  auto network = [&](bool other) {
+    std::vector<terrain::TinTriangle> triangles(2 * kSide * kSide);
+    for (int i = 0; i < kSide; ++i)
+      for (int j = 0; j < kSide; ++j) {
+        const int s = i * kSide + j;
+        const int32_t a = id(i, j), b = id(i + 1, j), c = id(i + 1, j + 1), d = id(i, j + 1);
+        const int32_t first[2][3] = {{a, b, c}, {a, b, d}};
+        const int32_t second[2][3] = {{a, c, d}, {b, c, d}};
+        for (int k = 0; k < 3; ++k) {
+          triangles[2 * s].vertex[k] = first[other][k];
+          triangles[2 * s + 1].vertex[k] = second[other][k];
+        }
+      }
+    return triangles;
+  };
+  ProjectFolder folderA("_a"), folderB("_b");
+  folderA.Write(points, network(false));
+  folderB.Write(points, network(true));
+
+  struct Case {
+    double x, y;
+  };
+  std::vector<Case> cases;
+  for (int i = 0; i < kSide; i += 3)
+    for (int j = 0; j < kSide; j += 2) {
+      cases.push_back({i * kStep + 6.5, j * kStep + 2.25});
+      cases.push_back({i * kStep + 1.25, j * kStep + 7.5});
+      cases.push_back({i * kStep + 8.5, j * kStep + 6.0});
+      cases.push_back({i * kStep + 3.0, j * kStep + 4.5});
+    }
+  auto check = [&](const TerrainModel& model, bool other, bool backwards) {
+    for (size_t n = 0; n < cases.size(); ++n) {
+      const Case& c = cases[backwards ? cases.size() - 1 - n : n];
+      SCOPED_TRACE(testing::Message() << (other ? "B" : "A") << " (" << c.x << ", " << c.y << ")");
+      const int i = static_cast<int>(c.x / kStep), j = static_cast<int>(c.y / kStep);
+      const double u = c.x / kStep - i, v = c.y / kStep - j;
+      const double za = height(i, j), zb = height(i + 1, j), zc = height(i + 1, j + 1), zd = height(i, j + 1);
+      const int s = i * kSide + j;
+      int triangle;
+      double z;
+      if (!other) {
+        const bool below = u > v;
+        triangle = below ? 2 * s : 2 * s + 1;
+        z = below ? za + u * (zb - za) + v * (zc - zb) : za + u * (zc - zd) + v * (zd - za);
+      } else {
+        const bool below = u + v < 1;
+        triangle = below ? 2 * s : 2 * s + 1;
+        z = below ? za + u * (zb - za) + v * (zd - za) : zc + (1 - u) * (zd - zc) + (1 - v) * (zb - zc);
+      }
+      EXPECT_EQ(model.LocateTriangle(c.x, c.y), triangle);
+      EXPECT_NEAR(model.ElevationAt(c.x, c.y), z, 1e-9);
+    }
+  };
+  TerrainModel model;
+  ASSERT_TRUE(model.LoadFromFolder(folderA.root().c_str()));
+  check(model, false, false);
+  check(model, false, true);
+  ASSERT_TRUE(model.LoadFromFolder(folderB.root().c_str()));
+  check(model, true, true);
+  check(model, true, false);
+  ASSERT_TRUE(model.LoadFromFolder(folderA.root().c_str()));
+  check(model, false, true);
+}
