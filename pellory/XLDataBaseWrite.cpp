@@ -7,6 +7,7 @@
 #include "RecordChecks.h"
 #include "RockLayerRows.h"
 #include "XLDataBase.h"
+#include "arx/edoutput.h"
 #include "ado/TableState.h"
 
 namespace {
@@ -163,11 +164,21 @@ bool XLDataBase::RewriteRows(const CString& tableName, const CString& condition,
                              const std::vector<RockLayerRow>& rows, const CString& kept) {
   const GroundTable table = ClassifyGroundTable(tableName.GetString());
   if (!BeginRewrite(tableName, table, condition, kept)) return false;
-  for (const RockLayerRow& row : rows) {
-    if (!recordset.AddNew()) return FailWrite(tableName, "写入记录出错", kept);
-    PutRow(table, row);
+  // A long line takes a while: the meter says how far the rows are.
+  acedSetStatusBarProgressMeter("写" + tableName, 0, 100);
+  const size_t total = rows.size();
+  for (size_t k = 0; k < total; ++k) {
+    acedSetStatusBarProgressMeterPos(static_cast<int>(k * 100 / total));
+    if (!recordset.AddNew()) {
+      acedRestoreStatusBar();
+      return FailWrite(tableName, "写入记录出错", kept);
+    }
+    PutRow(table, rows[k]);
   }
-  if (!rows.empty() && !recordset.Update()) return FailWrite(tableName, "写入记录出错", kept);
+  const bool updated = rows.empty() || recordset.Update();
+  if (total > 0) acedSetStatusBarProgressMeterPos(100);
+  acedRestoreStatusBar();
+  if (!updated) return FailWrite(tableName, "写入记录出错", kept);
   recordset.Close();
   return true;
 }
@@ -233,13 +244,20 @@ void XLDataBase::PutRow(const GroundTable& table, const RockLayerRow& row) {
 }
 
 bool XLDataBase::CheckRockLayerValues(const CString& tableName, const std::vector<RockLayerRow>& rows,
-                                      bool elevations) {
+                                      bool elevations, const RecordForm& form) {
   const GroundTable table = ClassifyGroundTable(tableName.GetString());
   const int count = std::clamp(rockLayerCount, 0, static_cast<int>(rockLayers.GetSize()));
   CString listed;
   int faults = 0;
+  earthline converted;
   for (int i = 0; i < count; ++i) {
-    const CString fault = RecordFault(rockLayers[i], table.detour, elevations);
+    const earthline* record = &rockLayers[i];
+    if (form) {
+      converted = *record;
+      form(converted);
+      record = &converted;
+    }
+    const CString fault = RecordFault(*record, table.detour, elevations);
     if (fault.IsEmpty()) continue;
     if (++faults <= kFaultsShown) listed += "\n" + fault;
   }
