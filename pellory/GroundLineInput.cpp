@@ -240,9 +240,11 @@ void GroundLineInput::RefillStationList() {
 }
 
 void GroundLineInput::MergeGroundLineRecords() {
-  EarthLineList ground;
-  ground.Append(db.groundLines);
+  // The ground-line list is paired where it is (as read, it is in pairs
+  // already), not copied.
+  EarthLineList& ground = db.groundLines;
   MakePairs(ground);
+  db.groundLineCount = static_cast<int>(ground.GetSize());
   acedSetStatusBarProgressMeter("初始化数据", 0, 100);
   const INT_PTR total = ground.GetSize();
   // Whether a pair is there already is asked of an index (which knows the

@@ -104,7 +104,8 @@ TEST(StationTexts, OneTextPerStationWhateverItsLayersAndTheirOrder) {
   StationTexts(list, texts);
   const std::vector<std::string> expected = {"DK0+100.00", "DK0+120.00", "D1K0+100.00", "dk0+140.00"};
   ASSERT_EQ(texts.GetSize(), static_cast<INT_PTR>(expected.size()));
-  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(std::string(texts[static_cast<INT_PTR>(i)].GetString()), expected[i]);
+  for (size_t i = 0; i < expected.size(); ++i)
+    EXPECT_EQ(std::string(texts[static_cast<INT_PTR>(i)].GetString()), expected[i]);
 }
 
 TEST(MakePairs, AListInPairsStaysAndTheOthersAreRegrouped) {
@@ -152,7 +153,9 @@ TEST(SortPairs, PairsMoveTogetherEqualKeysKeepTheirOrderAnOddRecordStaysLast) {
   ASSERT_EQ(list.GetSize(), static_cast<INT_PTR>(expected.size()));
   for (size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(std::string(list[static_cast<INT_PTR>(i)].detourNumber.GetString()), expected[i]) << i;
-    if (i + 1 < expected.size()) EXPECT_EQ(list[static_cast<INT_PTR>(i)].leftCount, i % 2 == 0 ? 1 : 0) << i;
+    if (i + 1 < expected.size()) {
+      EXPECT_EQ(list[static_cast<INT_PTR>(i)].leftCount, i % 2 == 0 ? 1 : 0) << i;
+    }
   }
 }
 
