@@ -129,14 +129,14 @@ std::vector<RockLayerRow> BuildRockLayerRows(const earthline* records, int count
     const earthline* rightPoints = right.record;
     if (form) {
       if (left.record != nullptr) {
-        leftForm = *left.record;
+        CopyCountedPoints(*left.record, leftForm);
         form(leftForm);
         leftPoints = &leftForm;
       }
       if (right.record == left.record) {
         rightPoints = leftPoints;
       } else if (right.record != nullptr) {
-        rightForm = *right.record;
+        CopyCountedPoints(*right.record, rightForm);
         form(rightForm);
         rightPoints = &rightForm;
       }

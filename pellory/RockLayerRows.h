@@ -88,9 +88,9 @@ struct RefusedPair {
 
 // The form a table receives a record's points in (RecordToTableForm,
 // RecordToUserTableForm, PointForms.h), applied to a copy of the record;
-// empty: the points as the record holds them. A form changes points only,
-// never a head value, and never a side without points into one with points
-// or back.
+// empty: the points as the record holds them. A form reads the counted
+// points only (CopyCountedPoints) and changes points only, never a head
+// value, and never a side without points into one with points or back.
 using RecordForm = std::function<void(earthline&)>;
 
 // The rows of records 0 .. count − 1, in the order they are written, with

@@ -253,7 +253,7 @@ bool XLDataBase::CheckRockLayerValues(const CString& tableName, const std::vecto
   for (int i = 0; i < count; ++i) {
     const earthline* record = &rockLayers[i];
     if (form) {
-      converted = *record;
+      CopyCountedPoints(*record, converted);
       form(converted);
       record = &converted;
     }
