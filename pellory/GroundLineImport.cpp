@@ -19,13 +19,14 @@
 // current one (a detour's file while 基线 is chosen): 存入数据库 stores into
 // the tables of the current line kind.
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -113,6 +114,11 @@ class ImportProgress {
   ImportProgress& operator=(const ImportProgress&) = delete;
   void Update() const {
     if (m_size > 0) acedSetStatusBarProgressMeterPos(static_cast<int>(m_tokens.Consumed() * 100 / m_size));
+  }
+  // The bytes not yet read over the bytes read (0 when the size is not known).
+  double Unread() const {
+    const long long read = m_tokens.Consumed();
+    return m_size > read && read > 0 ? static_cast<double>(m_size - read) / static_cast<double>(read) : 0.0;
   }
 
  private:
@@ -233,21 +239,28 @@ const char* LineKindName(int kind) {
   }
 }
 
-// The records an import gives, kept apart from the line's records until
-// the file has been read through: a file pair replaces the pair of the same
+// The records an import gives. A file pair replaces the pair of the same
 // station (prefix and chainage within the station tolerance) and layer,
 // whatever its detour text, among the line's records first, then among the
-// pairs the file gave before; otherwise it is appended after them. Nothing
-// of the line's records is copied.
+// pairs the file gave before; otherwise it is appended. The pairs the file
+// adds go straight to the end of the list, after the line's records, which
+// stay as they are until the file has been read through: a pair that
+// replaces one of them waits beside it, and a file that is refused takes
+// its pairs off the end again. Nothing of the list is copied, and the list
+// grows to its size about once: its room is reserved for as many records
+// as the part of the file still unread gives at the rate read so far.
 class ImportedRecords {
  public:
-  // `line`: the records the file adds to (null for a line imported anew).
-  explicit ImportedRecords(const EarthLineList* line) : m_line(line) {
-    if (line != nullptr) m_lineFinder = PairFinder(*line);
+  // `keepLine`: the file adds to the line's records (else they go when the
+  // import succeeds). `unread` tells the share of the file not yet read
+  // for each share read (the unread bytes over the bytes read).
+  ImportedRecords(EarthLineList& list, bool keepLine, std::function<double()> unread)
+      : m_list(list), m_base(list.GetSize()), m_keepLine(keepLine), m_unread(std::move(unread)) {
+    if (keepLine) m_lineFinder = PairFinder(list);
   }
 
   void Store(const earthline& left, const earthline& right) {
-    if (m_line != nullptr) {
+    if (m_keepLine) {
       const int at = m_lineFinder.Find(left.prefix, left.chainage, left.layer, nullptr);
       if (at >= 0) {
         m_replaced[at] = {left, right};
@@ -255,53 +268,68 @@ class ImportedRecords {
         return;
       }
     }
-    const int at = m_addedFinder.Find(left.prefix, left.chainage, left.layer, nullptr);
-    if (at >= 0) {
-      m_added[static_cast<size_t>(at)] = left;
-      m_added[static_cast<size_t>(at) + 1] = right;
-      m_addedFinder.Set(at, left);
+    const int added = m_addedFinder.Find(left.prefix, left.chainage, left.layer, nullptr);
+    if (added >= 0) {
+      m_list[m_base + added] = left;
+      m_list[m_base + added + 1] = right;
+      m_addedFinder.Set(added, left);
       return;
     }
-    m_added.push_back(left);
-    m_added.push_back(right);
-    m_addedFinder.Set(static_cast<int>(m_added.size()) - 2, left);
+    const INT_PTR at = m_list.GetSize();
+    const double records = static_cast<double>(at - m_base + 2);
+    // The step of growth when the room is used up: the records still to
+    // come, at least a quarter of the list (so that a short estimate near
+    // the end does not move the list again and again).
+    const double more = std::clamp(std::max(records * m_unread(), static_cast<double>(at) / 4.0), 0.0, 1e8);
+    m_list.SetSize(at + 2, static_cast<INT_PTR>(more) + 2);
+    m_list[at] = left;
+    m_list[at + 1] = right;
+    m_addedFinder.Set(static_cast<int>(at - m_base), left);
   }
 
   // The left and right record of the pair of this station and layer as the
   // import leaves it; null for both when there is none.
   std::pair<const earthline*, const earthline*> Find(const earthline& head) const {
-    if (m_line != nullptr) {
+    if (m_keepLine) {
       const int at = m_lineFinder.Find(head.prefix, head.chainage, head.layer, nullptr);
       if (at >= 0) {
         const auto replaced = m_replaced.find(at);
         if (replaced != m_replaced.end()) return {&replaced->second[0], &replaced->second[1]};
-        return {&(*m_line)[at], &(*m_line)[at + 1]};
+        return {&m_list[at], &m_list[at + 1]};
       }
     }
-    const int at = m_addedFinder.Find(head.prefix, head.chainage, head.layer, nullptr);
-    if (at < 0) return {nullptr, nullptr};
-    return {&m_added[static_cast<size_t>(at)], &m_added[static_cast<size_t>(at) + 1]};
+    const int added = m_addedFinder.Find(head.prefix, head.chainage, head.layer, nullptr);
+    if (added < 0) return {nullptr, nullptr};
+    return {&m_list[m_base + added], &m_list[m_base + added + 1]};
   }
 
-  // Puts the import into `list` (the line's records, or the list that a
-  // line imported anew replaces), moving the records.
-  void MoveInto(EarthLineList& list) {
-    if (m_line == nullptr) list.RemoveAll();
-    for (auto& [at, pair] : m_replaced) {
-      list[at] = std::move(pair[0]);
-      list[at + 1] = std::move(pair[1]);
+  // The file was read through: the pairs that replace the line's take their
+  // places, or the line's records go.
+  void Complete() {
+    if (m_keepLine) {
+      for (auto& [at, pair] : m_replaced) {
+        m_list[at] = std::move(pair[0]);
+        m_list[at + 1] = std::move(pair[1]);
+      }
+    } else if (m_base > 0) {
+      m_list.RemoveAt(0, m_base);
     }
     m_replaced.clear();
-    INT_PTR at = list.GetSize();
-    list.SetSize(at + static_cast<INT_PTR>(m_added.size()));
-    for (; !m_added.empty(); m_added.pop_front()) list[at++] = std::move(m_added.front());
+    m_list.SetSize(m_list.GetSize(), 0);
+  }
+  // The file was refused: the list as it was.
+  void Undo() {
+    m_replaced.clear();
+    m_list.SetSize(m_base, 0);
   }
 
  private:
-  const EarthLineList* m_line;
+  EarthLineList& m_list;
+  INT_PTR m_base;  // the line's records, before the file's
+  bool m_keepLine;
+  std::function<double()> m_unread;
   PairFinder m_lineFinder, m_addedFinder;
   std::map<int, std::array<earthline, 2>> m_replaced;  // by the position of the pair in the line
-  std::deque<earthline> m_added;                       // in pairs
 };
 
 // Whether each point of a side lies within a line's values (PointFault;
@@ -446,9 +474,8 @@ void GroundLineInput::OnImportText() {
       detour = DetourText(number);
     }
   }
-  // The line's records are not copied: a file pair that replaces one of
-  // them waits beside them until the file has been read through.
-  ImportedRecords records(newLine ? nullptr : &db.rockLayers);
+  const ImportProgress& meter = *progress;
+  ImportedRecords records(db.rockLayers, !newLine, [&meter] { return meter.Unread(); });
   if (!error.failed) {
     int stations = 0;
     // A file without a station would import nothing, and the next write
@@ -460,12 +487,14 @@ void GroundLineInput::OnImportText() {
   progress.reset();
   std::fclose(file);
   if (error.failed) {
+    records.Undo();
     CString text;
     text.Format(error.value ? "文件%s的数值不能导入: %s。未导入。" : "文件%s不符合地面线文件的格式: %s。未导入。",
                 textPath.GetString(), error.reason.GetString());
     AfxMessageBox(text);
     return;
   }
+  records.Complete();
 
   if (newLine) {
     lineNames.InsertAt(0, lineName);
@@ -480,7 +509,6 @@ void GroundLineInput::OnImportText() {
   if (newLine && TableOfLine(lineKind, lineName, table, filter) && !db.loaded.Holds("用户" + table, table, filter) &&
       !db.TakeLineState(dbPath, "用户" + table, table, filter))
     unread = UnreadLineText("用户" + table, table) + ", 导入的记录不能保存!\n请在其他程序用完数据库后再次导入该文件。";
-  records.MoveInto(db.rockLayers);
   SortPairs(db.rockLayers, 0.001);
   db.rockLayerCount = static_cast<int>(db.rockLayers.GetSize());
   unstored = true;
