@@ -249,6 +249,10 @@ class XLDataBase {
                    const CString& kept);
   bool BeginRewrite(const CString& tableName, const GroundTable& table, const CString& condition,
                     const CString& kept);
+  // Opens the recordset on `tableName` for rows to be added, reading none;
+  // false, after FailWrite, when it cannot be opened or its columns are not
+  // the table's.
+  bool OpenForAppend(const CString& tableName, const GroundTable& table, const CString& kept);
   // Rolls the transaction back and shows "写<table>失败: <reason>!" and that
   // the rows of `kept` (the tables of the transaction) stay as they were.
   int FailWrite(const CString& tableName, const char* reason, const CString& kept);

@@ -33,6 +33,9 @@ CString RefusedPairText(const RefusedPair& pair) {
   return text;
 }
 
+// Rows one recordset adds before it is closed and the next opened.
+constexpr size_t kRowsPerBatch = 2048;
+
 // Faults listed in one message before the rest are only counted.
 constexpr int kFaultsShown = 10;
 
@@ -169,6 +172,20 @@ bool XLDataBase::RewriteRows(const CString& tableName, const CString& condition,
   const size_t total = rows.size();
   for (size_t k = 0; k < total; ++k) {
     acedSetStatusBarProgressMeterPos(static_cast<int>(k * 100 / total));
+    // The recordset keeps every row it added: a long line's rows go in
+    // batches, each one's recordset closed (its rows updated first) before
+    // the next opens, so that it holds one batch at a time.
+    if (k > 0 && k % kRowsPerBatch == 0) {
+      if (!recordset.Update()) {
+        acedRestoreStatusBar();
+        return FailWrite(tableName, "写入记录出错", kept);
+      }
+      recordset.Close();
+      if (!OpenForAppend(tableName, table, kept)) {
+        acedRestoreStatusBar();
+        return false;
+      }
+    }
     if (!recordset.AddNew()) {
       acedRestoreStatusBar();
       return FailWrite(tableName, "写入记录出错", kept);
@@ -196,7 +213,12 @@ bool XLDataBase::BeginRewrite(const CString& tableName, const GroundTable& table
     FailWrite(tableName, "无法创建该表", kept);
     return false;
   }
-  sqlText = "select * from " + tableName;
+  return OpenForAppend(tableName, table, kept);
+}
+
+bool XLDataBase::OpenForAppend(const CString& tableName, const GroundTable& table, const CString& kept) {
+  // No row is read: the rows are only added.
+  sqlText = "select * from " + tableName + " where 1 = 0";
   recordset.SetAdoConnection(&connection);
   if (recordset.Open(sqlText, adCmdText, adOpenDynamic, adLockOptimistic) < 0) {
     FailWrite(tableName, "无法打开该表", kept);

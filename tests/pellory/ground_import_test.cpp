@@ -627,4 +627,33 @@ TEST_F(Import, ALongFileAndItsStoreShowTheirProgressOnTheCommandLine) {
   EXPECT_LT(transcript.text().find("[进度] 写用户横断面岩层线表 100%"), transcript.text().find("[进度] 写横断面岩层线表 0%"));
 }
 
+TEST_F(Import, ALineOfMoreRowsThanOneBatchIsStoredWholeAndInOrder) {
+  // 1,100 stations: 2,200 rows in each table, more than the 2,048 rows one
+  // recordset adds before the next takes over.
+  std::string text = "基线\n";
+  for (int s = 0; s < 1100; ++s) {
+    const int chainage = 25000 + 10 * s;
+    char station[96];
+    std::snprintf(station, sizeof station, "DK%d+%03d 100 1\n1 2 0.5 999 3 0.2 999\n", chainage / 1000, chainage % 1000);
+    text += station;
+  }
+  ImportText(text + "999\n");
+  ASSERT_TRUE(Said("成功导入文件")) << transcript.text();
+  ASSERT_TRUE(input.OnWriteDatabase()) << transcript.text();
+  for (const char* table : {"用户横断面岩层线表", "横断面岩层线表"}) {
+    SCOPED_TRACE(table);
+    const auto rows = Query(std::string("select 中桩里程数, 左或右, 地面点数 from ") + table + " order by ID");
+    ASSERT_EQ(rows.size(), 2200u);
+    // Row 2k is station k's left row, row 2k + 1 its right row, each its
+    // centre point and the one point entered; across the batch boundary too.
+    for (size_t r : {size_t{0}, size_t{1}, size_t{2046}, size_t{2047}, size_t{2048}, size_t{2049}, size_t{2199}}) {
+      SCOPED_TRACE(r);
+      ASSERT_EQ(rows[r].size(), 3u);
+      EXPECT_DOUBLE_EQ(std::stod(rows[r][0]), 25000.0 + 10.0 * static_cast<double>(r / 2));
+      EXPECT_EQ(rows[r][1], r % 2 == 0 ? "左" : "右");
+      EXPECT_EQ(rows[r][2], "2");
+    }
+  }
+}
+
 }  // namespace
