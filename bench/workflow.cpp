@@ -4,7 +4,10 @@
 // whole run (the program's start, the modules' loads, every command, the
 // unloads); the counters split it by command, as cadhost --times reports it
 // ("load <module>" and each command of the script, in seconds; a command
-// that runs more than once is summed).
+// that runs more than once is summed). The argument is the sample's
+// cross-section interval in metres (sample-project --interval): the same
+// line with twice the sections at 10 as at 20, to see how each command
+// grows with the sections.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -17,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -57,19 +61,19 @@ int Spawn(const std::vector<std::string>& args, const fs::path& out, const fs::p
   return status;
 }
 
-// The sample project made once; every run starts from a copy of it.
+// The sample project made once per interval; every run starts from a copy of it.
 struct Project {
   ScratchFolder folder{"bench-workflow"};
   fs::path scratch = folder.path();
   fs::path base = scratch / "base";
   std::string error;
 
-  Project() {
+  explicit Project(int interval) {
     fs::create_directories(base);
     setenv("CADHOST_DRIVE_ROOT", (scratch / "drives").c_str(), 1);
     fs::copy(BinFolder().parent_path() / "install", scratch / "install", fs::copy_options::recursive);
     if (Spawn({(BinFolder() / "sample-project").string(), "--install", (scratch / "install").string(), "--workdir",
-               (scratch / "sample").string()},
+               (scratch / "sample").string(), "--interval", std::to_string(interval)},
               scratch / "sample.log", scratch / "sample.err") != 0) {
       error = "sample-project failed (" + (scratch / "sample.err").string() + ")";
       return;
@@ -88,7 +92,16 @@ struct Project {
 };
 
 void BM_Workflow(benchmark::State& state) {
-  static Project project;
+  // One project at a time: the scratch folder's drives are the process's.
+  static std::unique_ptr<Project> made;
+  static int madeInterval = 0;
+  const int interval = static_cast<int>(state.range(0));
+  if (!made || madeInterval != interval) {
+    made.reset();
+    made = std::make_unique<Project>(interval);
+    madeInterval = interval;
+  }
+  Project& project = *made;
   if (!project.error.empty()) {
     state.SkipWithError(project.error.c_str());
     return;
@@ -120,7 +133,7 @@ void BM_Workflow(benchmark::State& state) {
   for (const auto& [what, seconds] : split)
     state.counters[what] = benchmark::Counter(seconds, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_Workflow)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_Workflow)->Arg(20)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
 

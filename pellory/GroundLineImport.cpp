@@ -19,12 +19,18 @@
 // current one (a detour's file while 基线 is chosen): 存入数据库 stores into
 // the tables of the current line kind.
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GroundLineInput.h"
@@ -46,7 +52,8 @@ constexpr double kEndTolerance = 0.01;
 // The longest token the file may hold (a station text, a number, a line name).
 constexpr size_t kTokenMax = 255;
 
-// Blank-separated tokens of an open text file, each at most kTokenMax bytes.
+// Blank-separated tokens of an open text file, each at most kTokenMax bytes,
+// read a buffer at a time.
 class TokenReader {
  public:
   explicit TokenReader(FILE* file) : m_file(file) {}
@@ -55,8 +62,8 @@ class TokenReader {
   // (then `tooLong` is set).
   bool Next(std::string& token) {
     token.clear();
-    int c = std::fgetc(m_file);
-    while (c != EOF && IsBlank(c)) c = std::fgetc(m_file);
+    int c = Get();
+    while (c != EOF && IsBlank(c)) c = Get();
     if (c == EOF) return false;
     ++m_count;
     while (c != EOF && !IsBlank(c)) {
@@ -65,17 +72,58 @@ class TokenReader {
         return false;
       }
       token += static_cast<char>(c);
-      c = std::fgetc(m_file);
+      c = Get();
     }
     return true;
   }
   int Count() const { return m_count; }
+  // The bytes taken from the file so far.
+  long long Consumed() const { return m_consumed - static_cast<long long>(m_end - m_next); }
   bool tooLong = false;
 
  private:
   static bool IsBlank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+  int Get() {
+    if (m_next == m_end) {
+      const size_t got = std::fread(m_buffer, 1, sizeof m_buffer, m_file);
+      if (got == 0) return EOF;
+      m_consumed += static_cast<long long>(got);
+      m_next = m_buffer;
+      m_end = m_buffer + got;
+    }
+    return static_cast<unsigned char>(*m_next++);
+  }
   FILE* m_file;
   int m_count = 0;
+  char m_buffer[1 << 16];
+  const char* m_next = m_buffer;
+  const char* m_end = m_buffer;
+  long long m_consumed = 0;
+};
+
+// The progress meter of an import: the share of the file's bytes read.
+class ImportProgress {
+ public:
+  ImportProgress(FILE* file, const TokenReader& tokens) : m_tokens(tokens) {
+    if (std::fseek(file, 0, SEEK_END) == 0) m_size = std::ftell(file);
+    std::rewind(file);
+    acedSetStatusBarProgressMeter("正在导入地面线文件", 0, 100);
+  }
+  ~ImportProgress() { acedRestoreStatusBar(); }
+  ImportProgress(const ImportProgress&) = delete;
+  ImportProgress& operator=(const ImportProgress&) = delete;
+  void Update() const {
+    if (m_size > 0) acedSetStatusBarProgressMeterPos(static_cast<int>(m_tokens.Consumed() * 100 / m_size));
+  }
+  // The bytes not yet read over the bytes read (0 when the size is not known).
+  double Unread() const {
+    const long long read = m_tokens.Consumed();
+    return m_size > read && read > 0 ? static_cast<double>(m_size - read) / static_cast<double>(read) : 0.0;
+  }
+
+ private:
+  const TokenReader& m_tokens;
+  long long m_size = 0;
 };
 
 // A token as a message shows it: a NUL byte as "\0".
@@ -191,18 +239,98 @@ const char* LineKindName(int kind) {
   }
 }
 
-// Overwrites the pair of the same station (prefix and chainage within the
-// station tolerance) and layer, whatever its detour text, or appends the pair.
-void StorePair(EarthLineList& list, const earthline& left, const earthline& right) {
-  const int at = FindPair(list, left.prefix, left.chainage, left.layer, nullptr);
-  if (at >= 0) {
-    list[at] = left;
-    list[at + 1] = right;
-    return;
+// The records an import gives. A file pair replaces the pair of the same
+// station (prefix and chainage within the station tolerance) and layer,
+// whatever its detour text, among the line's records first, then among the
+// pairs the file gave before; otherwise it is appended. The pairs the file
+// adds go straight to the end of the list, after the line's records, which
+// stay as they are until the file has been read through: a pair that
+// replaces one of them waits beside it, and a file that is refused takes
+// its pairs off the end again. Nothing of the list is copied, and the list
+// grows to its size about once: its room is reserved for as many records
+// as the part of the file still unread gives at the rate read so far.
+class ImportedRecords {
+ public:
+  // `keepLine`: the file adds to the line's records (else they go when the
+  // import succeeds). `unread` tells the share of the file not yet read
+  // for each share read (the unread bytes over the bytes read).
+  ImportedRecords(EarthLineList& list, bool keepLine, std::function<double()> unread)
+      : m_list(list), m_base(list.GetSize()), m_keepLine(keepLine), m_unread(std::move(unread)) {
+    if (keepLine) m_lineFinder = PairFinder(list);
   }
-  list.Add(left);
-  list.Add(right);
-}
+
+  void Store(const earthline& left, const earthline& right) {
+    if (m_keepLine) {
+      const int at = m_lineFinder.Find(left.prefix, left.chainage, left.layer, nullptr);
+      if (at >= 0) {
+        m_replaced[at] = {left, right};
+        m_lineFinder.Set(at, left);
+        return;
+      }
+    }
+    const int added = m_addedFinder.Find(left.prefix, left.chainage, left.layer, nullptr);
+    if (added >= 0) {
+      m_list[m_base + added] = left;
+      m_list[m_base + added + 1] = right;
+      m_addedFinder.Set(added, left);
+      return;
+    }
+    const INT_PTR at = m_list.GetSize();
+    const double records = static_cast<double>(at - m_base + 2);
+    // The step of growth when the room is used up: the records still to
+    // come, at least a quarter of the list (so that a short estimate near
+    // the end does not move the list again and again).
+    const double more = std::clamp(std::max(records * m_unread(), static_cast<double>(at) / 4.0), 0.0, 1e8);
+    m_list.SetSize(at + 2, static_cast<INT_PTR>(more) + 2);
+    m_list[at] = left;
+    m_list[at + 1] = right;
+    m_addedFinder.Set(static_cast<int>(at - m_base), left);
+  }
+
+  // The left and right record of the pair of this station and layer as the
+  // import leaves it; null for both when there is none.
+  std::pair<const earthline*, const earthline*> Find(const earthline& head) const {
+    if (m_keepLine) {
+      const int at = m_lineFinder.Find(head.prefix, head.chainage, head.layer, nullptr);
+      if (at >= 0) {
+        const auto replaced = m_replaced.find(at);
+        if (replaced != m_replaced.end()) return {&replaced->second[0], &replaced->second[1]};
+        return {&m_list[at], &m_list[at + 1]};
+      }
+    }
+    const int added = m_addedFinder.Find(head.prefix, head.chainage, head.layer, nullptr);
+    if (added < 0) return {nullptr, nullptr};
+    return {&m_list[m_base + added], &m_list[m_base + added + 1]};
+  }
+
+  // The file was read through: the pairs that replace the line's take their
+  // places, or the line's records go.
+  void Complete() {
+    if (m_keepLine) {
+      for (auto& [at, pair] : m_replaced) {
+        m_list[at] = std::move(pair[0]);
+        m_list[at + 1] = std::move(pair[1]);
+      }
+    } else if (m_base > 0) {
+      m_list.RemoveAt(0, m_base);
+    }
+    m_replaced.clear();
+    m_list.SetSize(m_list.GetSize(), 0);
+  }
+  // The file was refused: the list as it was.
+  void Undo() {
+    m_replaced.clear();
+    m_list.SetSize(m_base, 0);
+  }
+
+ private:
+  EarthLineList& m_list;
+  INT_PTR m_base;  // the line's records, before the file's
+  bool m_keepLine;
+  std::function<double()> m_unread;
+  PairFinder m_lineFinder, m_addedFinder;
+  std::map<int, std::array<earthline, 2>> m_replaced;  // by the position of the pair in the line
+};
 
 // Whether each point of a side lies within a line's values (PointFault;
 // the file's numbers are finite); otherwise fails, naming the station,
@@ -220,7 +348,8 @@ bool SideWithinLine(Importer& in, const std::string& station, int layer, const c
 // Reads the stations after the line name into `records`; `stations`
 // counts the station tokens read. `elevations`: the points' heights are
 // elevations (the palette under 高程).
-bool ReadStations(Importer& in, const CString& detour, bool elevations, EarthLineList& records, int& stations) {
+bool ReadStations(Importer& in, const ImportProgress& progress, const CString& detour, bool elevations,
+                  ImportedRecords& records, int& stations) {
   std::string station;
   // The layers the file gives without a point on either side. Such a layer
   // is no line: stored, it writes no row, so that the store would take its
@@ -237,8 +366,8 @@ bool ReadStations(Importer& in, const CString& detour, bool elevations, EarthLin
     if (!in.Token(station, "桩号")) return false;
     if (station == "999") {
       for (const Pointless& p : pointless) {
-        const int at = FindPair(records, p.head.prefix, p.head.chainage, p.head.layer, nullptr);
-        if (at >= 0 && records[at].leftCount == 0 && records[at + 1].rightCount == 0) {
+        const auto [left, right] = records.Find(p.head);
+        if (left != nullptr && left->leftCount == 0 && right->rightCount == 0) {
           in.Fail("桩号%s第%d层左右两侧都没有地面点", p.station.c_str(), p.head.layer);
           return false;
         }
@@ -274,6 +403,7 @@ bool ReadStations(Importer& in, const CString& detour, bool elevations, EarthLin
     head.detourNumber = detour;
     head.elevation = elevation;
     ++stations;
+    progress.Update();
     for (int l = 0; l < layerCount; ++l) {
       earthline left = head;
       left.layer = l;
@@ -295,7 +425,7 @@ bool ReadStations(Importer& in, const CString& detour, bool elevations, EarthLin
           !SideWithinLine(in, station, l, "右侧", right.right, right.rightCount, elevations))
         return false;
       if (left.leftCount == 0 && right.rightCount == 0) pointless.push_back({station, left});
-      StorePair(records, left, right);
+      records.Store(left, right);
     }
   }
 }
@@ -317,11 +447,11 @@ void GroundLineInput::OnImportText() {
   TokenReader tokens(file);
   ImportError error;
   Importer in(tokens, error);
+  std::optional<ImportProgress> progress(std::in_place, file, tokens);
 
   std::string nameToken;
   CString lineName, detour;
   bool newLine = false;
-  EarthLineList records;
   if (in.Token(nameToken, "线路名")) {
     lineName = nameToken.c_str();
     lineName.Trim();
@@ -344,22 +474,27 @@ void GroundLineInput::OnImportText() {
       detour = DetourText(number);
     }
   }
+  const ImportProgress& meter = *progress;
+  ImportedRecords records(db.rockLayers, !newLine, [&meter] { return meter.Unread(); });
   if (!error.failed) {
-    if (!newLine) records.Append(db.rockLayers);
     int stations = 0;
     // A file without a station would import nothing, and the next write
     // would empty the tables of the line.
-    if (ReadStations(in, detour, elevationType == kElevation, records, stations) && stations == 0)
+    if (ReadStations(in, *progress, detour, elevationType == kElevation, records, stations) && stations == 0)
       in.Fail("文件中没有桩号");
+    if (!error.failed) acedSetStatusBarProgressMeterPos(100);
   }
+  progress.reset();
   std::fclose(file);
   if (error.failed) {
+    records.Undo();
     CString text;
     text.Format(error.value ? "文件%s的数值不能导入: %s。未导入。" : "文件%s不符合地面线文件的格式: %s。未导入。",
                 textPath.GetString(), error.reason.GetString());
     AfxMessageBox(text);
     return;
   }
+  records.Complete();
 
   if (newLine) {
     lineNames.InsertAt(0, lineName);
@@ -374,8 +509,8 @@ void GroundLineInput::OnImportText() {
   if (newLine && TableOfLine(lineKind, lineName, table, filter) && !db.loaded.Holds("用户" + table, table, filter) &&
       !db.TakeLineState(dbPath, "用户" + table, table, filter))
     unread = UnreadLineText("用户" + table, table) + ", 导入的记录不能保存!\n请在其他程序用完数据库后再次导入该文件。";
-  SortPairs(records, 0.001);
-  SetRecords(records);
+  SortPairs(db.rockLayers, 0.001);
+  db.rockLayerCount = static_cast<int>(db.rockLayers.GetSize());
   unstored = true;
   stationSelection = -1;
   RebuildStationList();

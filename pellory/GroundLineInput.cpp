@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 #include "InputTexts.h"
 #include "PointForms.h"
@@ -169,10 +170,10 @@ void GroundLineInput::ReadLine(int kind, const CString& filter) {
   MakePairs(db.rockLayers);
   // The rows hold the centre points the store put in front: the records
   // are as entered again, so that a store without an edit stores the same.
-  EarthLineList design;
-  design.Append(db.designRows);
-  MakePairs(design);
-  RemoveCentrePoints(db.rockLayers, &design);
+  // The design rows are wanted in pairs for that alone: they are paired
+  // where they are.
+  MakePairs(db.designRows);
+  RemoveCentrePoints(db.rockLayers, &db.designRows);
   db.rockLayerCount = static_cast<int>(db.rockLayers.GetSize());
   // A line without rows starts from its ground-line table; one whose rows
   // could not be read has none to show.
@@ -239,16 +240,32 @@ void GroundLineInput::RefillStationList() {
 }
 
 void GroundLineInput::MergeGroundLineRecords() {
-  EarthLineList ground;
-  ground.Append(db.groundLines);
+  // The ground-line list is paired where it is (as read, it is in pairs
+  // already), not copied.
+  EarthLineList& ground = db.groundLines;
   MakePairs(ground);
+  db.groundLineCount = static_cast<int>(ground.GetSize());
   acedSetStatusBarProgressMeter("初始化数据", 0, 100);
   const INT_PTR total = ground.GetSize();
+  // Whether a pair is there already is asked of an index (which knows the
+  // pairs, not where they stand); where a new pair goes is the end of the
+  // list while no pair there has a key above it by more than the margin
+  // (a list filled in chainage order), else found as PairInsertIndex does.
+  PairFinder present(db.rockLayers);
+  int known = static_cast<int>(db.rockLayers.GetSize() / 2);
+  double highestKey = -std::numeric_limits<double>::infinity();  // a key that is no number never exceeds one
+  for (INT_PTR i = 0; i + 1 < db.rockLayers.GetSize(); i += 2)
+    highestKey = std::max(highestKey, db.rockLayers[i].chainage + 0.01 * db.rockLayers[i].layer);
   for (INT_PTR i = 0; i + 1 < total; i += 2) {
     acedSetStatusBarProgressMeterPos(static_cast<int>(i * 100 / total));
     const earthline& left = ground[i];
-    if (FindPair(db.rockLayers, left.prefix, left.chainage, left.layer, nullptr) >= 0) continue;
-    InsertPair(db.rockLayers, PairInsertIndex(db.rockLayers, left.chainage, left.layer), left, ground[i + 1]);
+    if (present.Find(left.prefix, left.chainage, left.layer, nullptr) >= 0) continue;
+    const double key = left.chainage + 0.01 * left.layer;
+    const int at = highestKey > key + 0.001 ? PairInsertIndex(db.rockLayers, left.chainage, left.layer)
+                                            : static_cast<int>(db.rockLayers.GetSize() & ~INT_PTR{1});
+    InsertPair(db.rockLayers, at, left, ground[i + 1]);
+    present.Set(2 * known++, left);
+    highestKey = std::max(highestKey, key);
   }
   acedRestoreStatusBar();
   db.rockLayerCount = static_cast<int>(db.rockLayers.GetSize());
@@ -549,38 +566,32 @@ void GroundLineInput::OnStationSpin(int step) {
 
 bool GroundLineInput::WriteLineTables(const CString& table, const CString& filter) {
   SortPairs(db.rockLayers, 0.01);
-  EarthLineList entered;
-  entered.Append(db.rockLayers);
+  db.rockLayerCount = static_cast<int>(db.rockLayers.GetSize());
 
   // The user table: the records as entered, a ground line of elevations
   // with the centre elevation in front of its sides (RecordToUserTableForm;
-  // RemoveCentrePoints takes it off when the line is read).
-  EarthLineList user;
-  user.Append(entered);
-  for (INT_PTR i = 0; i < user.GetSize(); ++i) RecordToUserTableForm(user[i], elevationType);
-  // The design table: the records converted once. Neither conversion
+  // RemoveCentrePoints takes it off when the line is read). The design
+  // table: the records converted once. Both forms are taken pair by pair
+  // as the rows are made, the list staying as entered. Neither conversion
   // changes a point count or a first distance, so a station and layer that
   // one table cannot hold the other leaves out too.
-  EarthLineList design;
-  design.Append(entered);
-  for (INT_PTR i = 0; i < design.GetSize(); ++i) RecordToTableForm(design[i], reference, elevationType);
-
+  const int type = elevationType;
+  const int pointReference = reference;
+  const RecordForm userForm = [type](earthline& r) { RecordToUserTableForm(r, type); };
+  const RecordForm designForm = [type, pointReference](earthline& r) { RecordToTableForm(r, pointReference, type); };
   std::vector<RefusedPair> userRefused, designRefused;
   const std::vector<RockLayerRow> userRows =
-      BuildRockLayerRows(user.GetData(), static_cast<int>(user.GetSize()), userRefused);
+      BuildRockLayerRows(db.rockLayers.GetData(), db.rockLayerCount, userRefused, userForm);
   const std::vector<RockLayerRow> designRows =
-      BuildRockLayerRows(design.GetData(), static_cast<int>(design.GetSize()), designRefused);
+      BuildRockLayerRows(db.rockLayers.GetData(), db.rockLayerCount, designRefused, designForm);
 
   // Both lists are checked before either table is written: a value one of
   // them cannot hold leaves both tables as they were. The user table's
   // records are checked as entered, so that a point is named by its row in
   // the grid (the centre elevation in front is checked as the record's).
   const CString userTable = "用户" + table;
-  SetRecords(entered);
-  bool fit = db.CheckRockLayerValues(userTable, userRows, elevationType == kElevation);
-  SetRecords(design);
-  fit = fit && db.CheckRockLayerValues(table, designRows);
-  SetRecords(entered);
+  const bool fit = db.CheckRockLayerValues(userTable, userRows, elevationType == kElevation) &&
+                   db.CheckRockLayerValues(table, designRows, false, designForm);
   if (!fit) return false;
 
   // Both tables in one transaction, over the rows this palette loaded.

@@ -128,8 +128,8 @@ class GroundLineInput {
   void ResetRightGrid(int n);
   // The station list from the record list; the chainage and elevation texts cleared.
   void RefillStationList();
-  // Adds the ground-line list (db.groundLines) to the record list, in pairs,
-  // skipping a station and layer the list already has.
+  // Adds the ground-line list (db.groundLines, left in pairs) to the record
+  // list, in pairs, skipping a station and layer the list already has.
   void MergeGroundLineRecords();
   // Sorts the pairs, writes "用户" + table as entered and table converted,
   // both in one transaction and only over the rows the palette loaded (or,

@@ -6,6 +6,9 @@
 // through the list two records at a time (the station list, the sorts, the
 // table writer) always finds the two sides of one station and layer together.
 
+#include <vector>
+
+#include "StationIndex.h"
 #include "earthline.h"
 #include "mfc/collections.h"
 
@@ -23,6 +26,32 @@ void MakePairs(EarthLineList& list);
 // and layer, -1 when there is none. With `detour` the trimmed detour texts
 // must be equal too; without it they take no part.
 int FindPair(const EarthLineList& list, const CString& prefix, double chainage, int layer, const CString* detour);
+
+// FindPair for many look-ups: the head values of each pair (those of its
+// left record) kept in a station index, so that a look-up costs log n
+// instead of a walk through the list. The finder follows the list as its
+// owner tells it: a pair appended, or a pair's head values replaced.
+class PairFinder {
+ public:
+  PairFinder() = default;
+  // Every pair the list holds (an odd last record is none).
+  explicit PairFinder(const EarthLineList& list);
+  // As FindPair over the pairs the finder holds.
+  int Find(const CString& prefix, double chainage, int layer, const CString* detour) const;
+  // The pair at `at` (an even index) now has the head values of `left`;
+  // `at` past the pairs held appends it.
+  void Set(int at, const earthline& left);
+
+ private:
+  struct Head {
+    CString prefix;
+    CString detour;  // trimmed
+    double chainage = 0.0;
+    int layer = 0;
+  };
+  std::vector<Head> m_heads;  // by pair index (at / 2)
+  StationIndex m_index;
+};
 
 // Where a new pair goes: before the first pair whose key chainage + 0.01 ×
 // layer exceeds this one's by more than 0.001; the end when there is none.

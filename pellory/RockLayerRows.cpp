@@ -8,6 +8,7 @@
 
 #include "PointForms.h"
 #include "RecordPairs.h"
+#include "StationIndex.h"
 
 namespace {
 
@@ -81,10 +82,15 @@ double PairCentreHeight(const earthline* leftRecord, const earthline* rightRecor
   return std::isfinite(v) ? v : nearer;
 }
 
-std::vector<RockLayerRow> BuildRockLayerRows(const earthline* records, int count, std::vector<RefusedPair>& refused) {
+std::vector<RockLayerRow> BuildRockLayerRows(const earthline* records, int count, std::vector<RefusedPair>& refused,
+                                             const RecordForm& form) {
   std::vector<RockLayerRow> rows;
   if (records == nullptr || count <= 0) return rows;
+  rows.reserve(static_cast<size_t>(count));
   std::vector<bool> used(static_cast<size_t>(count), false);
+  StationIndex index;  // by station and layer, made when a partner is not the next record
+  bool indexed = false;
+  earthline leftForm, rightForm;  // the pair's records in `form`
   for (int i = 0; i < count; ++i) {
     if (used[static_cast<size_t>(i)]) continue;
     used[static_cast<size_t>(i)] = true;
@@ -94,28 +100,57 @@ std::vector<RockLayerRow> BuildRockLayerRows(const earthline* records, int count
     if (HasRight(record)) right = {&record, i};
     if (left.record == nullptr && right.record == nullptr) continue;
     // A one-sided record's partner: the first later record of the same line
-    // that holds the other side only.
-    for (int j = i + 1; j < count && (left.record == nullptr || right.record == nullptr); ++j) {
-      const earthline& other = records[j];
-      if (used[static_cast<size_t>(j)] || !SameLine(record, other)) continue;
-      if (left.record == nullptr && HasLeft(other) && !HasRight(other)) {
-        left = {&other, j};
-        used[static_cast<size_t>(j)] = true;
-      } else if (right.record == nullptr && HasRight(other) && !HasLeft(other)) {
-        right = {&other, j};
-        used[static_cast<size_t>(j)] = true;
+    // that holds the other side only (most often the next record).
+    if (left.record == nullptr || right.record == nullptr) {
+      const bool wantLeft = left.record == nullptr;
+      auto fits = [&](int j) {
+        const earthline& other = records[j];
+        return j > i && !used[static_cast<size_t>(j)] && SameLine(record, other) &&
+               (wantLeft ? HasLeft(other) && !HasRight(other) : HasRight(other) && !HasLeft(other));
+      };
+      int partner = i + 1 < count && fits(i + 1) ? i + 1 : -1;
+      if (partner < 0) {
+        if (!indexed) {
+          for (int j = 0; j < count; ++j) index.Add(records[j].prefix, records[j].chainage, records[j].layer, j);
+          indexed = true;
+        }
+        index.VisitNear(record.prefix, record.chainage, record.layer, [&](int j) {
+          if ((partner < 0 || j < partner) && fits(j)) partner = j;
+          return true;
+        });
+      }
+      if (partner >= 0) {
+        used[static_cast<size_t>(partner)] = true;
+        (wantLeft ? left : right) = {&records[partner], partner};
+      }
+    }
+    // The points in the table's form, from copies of the pair's records.
+    const earthline* leftPoints = left.record;
+    const earthline* rightPoints = right.record;
+    if (form) {
+      if (left.record != nullptr) {
+        CopyCountedPoints(*left.record, leftForm);
+        form(leftForm);
+        leftPoints = &leftForm;
+      }
+      if (right.record == left.record) {
+        rightPoints = leftPoints;
+      } else if (right.record != nullptr) {
+        CopyCountedPoints(*right.record, rightForm);
+        form(rightForm);
+        rightPoints = &rightForm;
       }
     }
     // An empty side is written with the head values of the side that has points.
     const PairSide& present = left.record != nullptr ? left : right;
-    const SidePoints leftPoints = PointsOf(left.record, true), rightPoints = PointsOf(right.record, false);
-    if (!leftPoints.Fits() || !rightPoints.Fits()) {
-      refused.push_back({present.record, leftPoints.count, rightPoints.count, !leftPoints.Fits(), !rightPoints.Fits()});
+    const SidePoints leftSide = PointsOf(leftPoints, true), rightSide = PointsOf(rightPoints, false);
+    if (!leftSide.Fits() || !rightSide.Fits()) {
+      refused.push_back({present.record, leftSide.count, rightSide.count, !leftSide.Fits(), !rightSide.Fits()});
       continue;
     }
-    const double centreHeight = record.layer == 0 ? 0.0 : PairCentreHeight(left.record, right.record);
-    AddRow(rows, left.record != nullptr ? left : present, true, leftPoints, centreHeight);
-    AddRow(rows, right.record != nullptr ? right : present, false, rightPoints, centreHeight);
+    const double centreHeight = record.layer == 0 ? 0.0 : PairCentreHeight(leftPoints, rightPoints);
+    AddRow(rows, left.record != nullptr ? left : present, true, leftSide, centreHeight);
+    AddRow(rows, right.record != nullptr ? right : present, false, rightSide, centreHeight);
   }
   return rows;
 }
@@ -280,11 +315,12 @@ void RemoveCentrePoints(earthline& left, earthline& right, const earthline* desi
 }
 
 void RemoveCentrePoints(EarthLineList& pairs, const EarthLineList* design) {
+  const PairFinder designPairs = design != nullptr ? PairFinder(*design) : PairFinder();
   for (INT_PTR i = 0; i + 1 < pairs.GetSize(); i += 2) {
     const earthline* designLeft = nullptr;
     const earthline* designRight = nullptr;
     if (design != nullptr) {
-      const int at = FindPair(*design, pairs[i].prefix, pairs[i].chainage, pairs[i].layer, &pairs[i].detourNumber);
+      const int at = designPairs.Find(pairs[i].prefix, pairs[i].chainage, pairs[i].layer, &pairs[i].detourNumber);
       if (at >= 0) {
         designLeft = &(*design)[at];
         designRight = &(*design)[at + 1];

@@ -66,6 +66,7 @@
 // the heights after it). Stored again, they give the same rows in both
 // tables.
 
+#include <functional>
 #include <vector>
 
 #include "earthline.h"
@@ -85,8 +86,20 @@ struct RefusedPair {
   bool leftTooLong = false, rightTooLong = false;
 };
 
-// The rows of records 0 .. count − 1, in the order they are written.
-std::vector<RockLayerRow> BuildRockLayerRows(const earthline* records, int count, std::vector<RefusedPair>& refused);
+// The form a table receives a record's points in (RecordToTableForm,
+// RecordToUserTableForm, PointForms.h), applied to a copy of the record;
+// empty: the points as the record holds them. A form reads the counted
+// points only (CopyCountedPoints) and changes points only, never a head
+// value, and never a side without points into one with points or back.
+using RecordForm = std::function<void(earthline&)>;
+
+// The rows of records 0 .. count − 1, in the order they are written, with
+// each record's points in `form`: the pairs are found from the records, the
+// points, centre points and refusals from the pair's records in that form;
+// each row's and refusal's `record` is the record of the list (whose head
+// values the form keeps). The list is neither copied nor changed.
+std::vector<RockLayerRow> BuildRockLayerRows(const earthline* records, int count, std::vector<RefusedPair>& refused,
+                                             const RecordForm& form = {});
 
 // Takes the writer's centre points off a pair read back from a user table:
 // `left` holds the left row's points (its right side empty), `right` the

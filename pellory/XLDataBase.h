@@ -30,13 +30,11 @@
 
 #include "GroundTables.h"
 #include "ado/AdoWrapper.h"
+#include "RockLayerRows.h"
 #include "ado/TableState.h"
 #include "earthline.h"
 #include "mfc/collections.h"
 #include "mfc/cstring.h"
-
-struct RockLayerRow;
-struct RefusedPair;
 
 // One row of 二线断链表.
 struct SecondLineBreakRecord {
@@ -184,8 +182,10 @@ class XLDataBase {
   // RecordToUserTableForm); otherwise false, after one message naming the
   // table and each record at fault (the first ten). `elevations`: the
   // points' heights are elevations (a user table entered under 高程).
+  // `form`: each record is checked with its points in that form (a copy
+  // of it converted; the list stays as it is).
   bool CheckRockLayerValues(const CString& tableName, const std::vector<RockLayerRow>& rows,
-                            bool elevations = false);
+                            bool elevations = false, const RecordForm& form = {});
 
   // Appends the table names of the open connection to tableNames (never
   // clears it); 1 when the connection was open.
@@ -222,7 +222,9 @@ class XLDataBase {
   int constructionLineCount = 0;
 
   LoadedLine loaded;        // the line the palette loaded (LoadLine, TakeLineState, StoreLine)
-  EarthLineList designRows;  // the design table's rows of the line LoadLine read, one record per row
+  // The design table's rows of the line LoadLine read, one record per row
+  // (the ground-line input pairs them, RecordPairs.h, once they are read).
+  EarthLineList designRows;
 
  private:
   // Closes the recordset and the connection and opens the connection on
@@ -247,6 +249,10 @@ class XLDataBase {
                    const CString& kept);
   bool BeginRewrite(const CString& tableName, const GroundTable& table, const CString& condition,
                     const CString& kept);
+  // Opens the recordset on `tableName` for rows to be added, reading none;
+  // false, after FailWrite, when it cannot be opened or its columns are not
+  // the table's.
+  bool OpenForAppend(const CString& tableName, const GroundTable& table, const CString& kept);
   // Rolls the transaction back and shows "写<table>失败: <reason>!" and that
   // the rows of `kept` (the tables of the transaction) stay as they were.
   int FailWrite(const CString& tableName, const char* reason, const CString& kept);

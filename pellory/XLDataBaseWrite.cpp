@@ -7,6 +7,7 @@
 #include "RecordChecks.h"
 #include "RockLayerRows.h"
 #include "XLDataBase.h"
+#include "arx/edoutput.h"
 #include "ado/TableState.h"
 
 namespace {
@@ -31,6 +32,9 @@ CString RefusedPairText(const RefusedPair& pair) {
   }
   return text;
 }
+
+// Rows one recordset adds before it is closed and the next opened.
+constexpr size_t kRowsPerBatch = 2048;
 
 // Faults listed in one message before the rest are only counted.
 constexpr int kFaultsShown = 10;
@@ -163,11 +167,35 @@ bool XLDataBase::RewriteRows(const CString& tableName, const CString& condition,
                              const std::vector<RockLayerRow>& rows, const CString& kept) {
   const GroundTable table = ClassifyGroundTable(tableName.GetString());
   if (!BeginRewrite(tableName, table, condition, kept)) return false;
-  for (const RockLayerRow& row : rows) {
-    if (!recordset.AddNew()) return FailWrite(tableName, "写入记录出错", kept);
-    PutRow(table, row);
+  // A long line takes a while: the meter says how far the rows are.
+  acedSetStatusBarProgressMeter("写" + tableName, 0, 100);
+  const size_t total = rows.size();
+  for (size_t k = 0; k < total; ++k) {
+    acedSetStatusBarProgressMeterPos(static_cast<int>(k * 100 / total));
+    // The recordset keeps every row it added: a long line's rows go in
+    // batches, each one's recordset closed (its rows updated first) before
+    // the next opens, so that it holds one batch at a time.
+    if (k > 0 && k % kRowsPerBatch == 0) {
+      if (!recordset.Update()) {
+        acedRestoreStatusBar();
+        return FailWrite(tableName, "写入记录出错", kept);
+      }
+      recordset.Close();
+      if (!OpenForAppend(tableName, table, kept)) {
+        acedRestoreStatusBar();
+        return false;
+      }
+    }
+    if (!recordset.AddNew()) {
+      acedRestoreStatusBar();
+      return FailWrite(tableName, "写入记录出错", kept);
+    }
+    PutRow(table, rows[k]);
   }
-  if (!rows.empty() && !recordset.Update()) return FailWrite(tableName, "写入记录出错", kept);
+  const bool updated = rows.empty() || recordset.Update();
+  if (total > 0) acedSetStatusBarProgressMeterPos(100);
+  acedRestoreStatusBar();
+  if (!updated) return FailWrite(tableName, "写入记录出错", kept);
   recordset.Close();
   return true;
 }
@@ -185,7 +213,12 @@ bool XLDataBase::BeginRewrite(const CString& tableName, const GroundTable& table
     FailWrite(tableName, "无法创建该表", kept);
     return false;
   }
-  sqlText = "select * from " + tableName;
+  return OpenForAppend(tableName, table, kept);
+}
+
+bool XLDataBase::OpenForAppend(const CString& tableName, const GroundTable& table, const CString& kept) {
+  // No row is read: the rows are only added.
+  sqlText = "select * from " + tableName + " where 1 = 0";
   recordset.SetAdoConnection(&connection);
   if (recordset.Open(sqlText, adCmdText, adOpenDynamic, adLockOptimistic) < 0) {
     FailWrite(tableName, "无法打开该表", kept);
@@ -233,13 +266,20 @@ void XLDataBase::PutRow(const GroundTable& table, const RockLayerRow& row) {
 }
 
 bool XLDataBase::CheckRockLayerValues(const CString& tableName, const std::vector<RockLayerRow>& rows,
-                                      bool elevations) {
+                                      bool elevations, const RecordForm& form) {
   const GroundTable table = ClassifyGroundTable(tableName.GetString());
   const int count = std::clamp(rockLayerCount, 0, static_cast<int>(rockLayers.GetSize()));
   CString listed;
   int faults = 0;
+  earthline converted;
   for (int i = 0; i < count; ++i) {
-    const CString fault = RecordFault(rockLayers[i], table.detour, elevations);
+    const earthline* record = &rockLayers[i];
+    if (form) {
+      CopyCountedPoints(*record, converted);
+      form(converted);
+      record = &converted;
+    }
+    const CString fault = RecordFault(*record, table.detour, elevations);
     if (fault.IsEmpty()) continue;
     if (++faults <= kFaultsShown) listed += "\n" + fault;
   }

@@ -2,6 +2,7 @@
 
 #include "earthline.h"
 
+#include <algorithm>
 #include <cmath>
 
 bool IsSameStation(const CString& prefixA, double chainageA, const CString& prefixB, double chainageB) {
@@ -10,4 +11,17 @@ bool IsSameStation(const CString& prefixA, double chainageA, const CString& pref
   a.Trim();
   b.Trim();
   return a.CompareNoCase(b.GetString()) == 0;
+}
+
+void CopyCountedPoints(const earthline& from, earthline& to) {
+  to.prefix = from.prefix;
+  to.detourNumber = from.detourNumber;
+  to.chainage = from.chainage;
+  to.elevation = from.elevation;
+  to.leftCount = from.leftCount;
+  to.rightCount = from.rightCount;
+  to.layer = from.layer;
+  to.rockType = from.rockType;
+  std::copy_n(from.left, std::clamp(from.leftCount, 0, kEarthPointsMax), to.left);
+  std::copy_n(from.right, std::clamp(from.rightCount, 0, kEarthPointsMax), to.right);
 }

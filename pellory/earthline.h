@@ -59,6 +59,12 @@ struct earthline {
 // same chainage comes twice, once with each prefix (DK40+260, D1K40+260).
 bool IsSameStation(const CString& prefixA, double chainageA, const CString& prefixB, double chainageB);
 
+// Makes `to` a record with the texts, numbers and counted points of `from`
+// (the first leftCount / rightCount points of each side, a count bounded
+// to 0 .. kEarthPointsMax); the points after them in `to` stay as they
+// were. Cheaper than a whole copy where only the counted points are read.
+void CopyCountedPoints(const earthline& from, earthline& to);
+
 // The ordered list of whole records: SetSize(n) adds new (empty) records or
 // destroys the cut ones, InsertAt(i, record, 1) inserts a copy before i (i
 // equal to the size appends), RemoveAt(i) removes one, RemoveAll empties it.

@@ -12,6 +12,7 @@
 #include <charconv>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -94,25 +95,32 @@ bool ReadQuad(FILE* fp, double& total, AreaTriple& parts) {
 namespace {
 
 // Blanks as the "C" locale counts them (the locale the platform keeps for
-// the thread reading numbers).
-bool IsBlank(int c) { return std::isspace(c) != 0; }
+// the thread reading numbers): space, tab, line feed, vertical tab, form
+// feed and carriage return.
+bool IsBlank(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // The next blank-separated word and its length, if it is shorter than any
 // number the files are written with could be; false at the end of the file
 // or for a longer one. Read as fscanf reads a "%s" of kResultWordMax + 1
 // characters at most (the blank after the word left unread), without its cost
-// per call.
+// per call: the stream is locked once for the word and its characters are
+// taken from the stream's buffer without a lock each.
 bool ReadWord(FILE* fp, char (&word)[kResultWordMax + 2], size_t& length) {
-  int c = std::getc(fp);
-  while (c != EOF && IsBlank(c)) c = std::getc(fp);
-  if (c == EOF) return false;
+  flockfile(fp);
+  int c = getc_unlocked(fp);
+  while (c != EOF && IsBlank(c)) c = getc_unlocked(fp);
+  if (c == EOF) {
+    funlockfile(fp);
+    return false;
+  }
   length = 0;
   while (c != EOF && !IsBlank(c)) {
     word[length++] = static_cast<char>(c);
     if (length == kResultWordMax + 1) break;
-    c = std::getc(fp);
+    c = getc_unlocked(fp);
   }
   if (c != EOF && IsBlank(c)) std::ungetc(c, fp);
+  funlockfile(fp);
   word[length] = '\0';
   return length <= static_cast<size_t>(kResultWordMax);
 }

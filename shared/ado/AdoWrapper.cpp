@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <utility>
 
 #include "mfc/app.h"
 #include "win/msgbox.h"
@@ -378,7 +379,7 @@ BOOL CAdoRecordSet::GetValueVariant(_variant_t& value, long index) {
   if (!CheckConnected() || IsEOF()) return FALSE;
   _variant_t read;
   if (FAILED(m_pRecordset->get_Collect(_variant_t(index), &read))) return FALSE;
-  value = read;
+  value = std::move(read);  // the value read is handed over, a text not copied again
   return TRUE;
 }
 

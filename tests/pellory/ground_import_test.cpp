@@ -3,8 +3,10 @@
 // pairs, and files outside the layout, which change nothing.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "PointForms.h"
 #include "RecordPairs.h"
@@ -585,6 +587,73 @@ TEST_F(Import, ANumberWithANulByteInsideIsNoNumber) {
   // The same file without the NUL byte imports.
   ImportBytes("基线\nDK25+010 100 1\n1 2 0.5 999 999\n999\n", "nul.dmx");
   EXPECT_TRUE(Said("成功导入文件")) << transcript.text();
+}
+
+TEST_F(Import, ALongFileAndItsStoreShowTheirProgressOnTheCommandLine) {
+  // 40 stations of about the same length: each station's start is past
+  // 2.5 % more of the file, so the meter passes every tenth.
+  std::string text = "基线\n";
+  for (int s = 0; s < 40; ++s) {
+    char station[64];
+    std::snprintf(station, sizeof station, "DK25+%03d 100 1\n1 2 0.5 999 3 0.2 999\n", 10 * s + 100);
+    text += station;
+  }
+  ImportText(text + "999\n");
+  ASSERT_TRUE(Said("成功导入文件")) << transcript.text();
+  ASSERT_EQ(input.db.rockLayers.GetSize(), 80);
+  // One line at each tenth of the file, 0 % to 100 %, before the message of the import.
+  auto lines = [this](const std::string& label) {
+    std::vector<std::string> found;
+    const std::string& t = transcript.text();
+    for (size_t at = t.find("[进度] " + label + " "); at != std::string::npos; at = t.find("[进度] " + label + " ", at + 1))
+      found.push_back(t.substr(at, t.find('\n', at) - at));
+    return found;
+  };
+  std::vector<std::string> expected;
+  for (int tenth = 0; tenth <= 10; ++tenth) expected.push_back("[进度] 正在导入地面线文件 " + std::to_string(10 * tenth) + "%");
+  EXPECT_EQ(lines("正在导入地面线文件"), expected);
+  EXPECT_LT(transcript.text().find("[进度] 正在导入地面线文件 100%"), transcript.text().find("成功导入文件"));
+
+  // The store: each table's rows, 0 % to 100 %, the user table first.
+  transcript.clear();
+  ASSERT_TRUE(input.OnWriteDatabase());
+  for (const char* table : {"用户横断面岩层线表", "横断面岩层线表"}) {
+    SCOPED_TRACE(table);
+    const std::vector<std::string> shown = lines(std::string("写") + table);
+    ASSERT_EQ(shown.size(), 11u) << transcript.text();
+    EXPECT_EQ(shown.front(), std::string("[进度] 写") + table + " 0%");
+    EXPECT_EQ(shown.back(), std::string("[进度] 写") + table + " 100%");
+  }
+  EXPECT_LT(transcript.text().find("[进度] 写用户横断面岩层线表 100%"), transcript.text().find("[进度] 写横断面岩层线表 0%"));
+}
+
+TEST_F(Import, ALineOfMoreRowsThanOneBatchIsStoredWholeAndInOrder) {
+  // 1,100 stations: 2,200 rows in each table, more than the 2,048 rows one
+  // recordset adds before the next takes over.
+  std::string text = "基线\n";
+  for (int s = 0; s < 1100; ++s) {
+    const int chainage = 25000 + 10 * s;
+    char station[96];
+    std::snprintf(station, sizeof station, "DK%d+%03d 100 1\n1 2 0.5 999 3 0.2 999\n", chainage / 1000, chainage % 1000);
+    text += station;
+  }
+  ImportText(text + "999\n");
+  ASSERT_TRUE(Said("成功导入文件")) << transcript.text();
+  ASSERT_TRUE(input.OnWriteDatabase()) << transcript.text();
+  for (const char* table : {"用户横断面岩层线表", "横断面岩层线表"}) {
+    SCOPED_TRACE(table);
+    const auto rows = Query(std::string("select 中桩里程数, 左或右, 地面点数 from ") + table + " order by ID");
+    ASSERT_EQ(rows.size(), 2200u);
+    // Row 2k is station k's left row, row 2k + 1 its right row, each its
+    // centre point and the one point entered; across the batch boundary too.
+    for (size_t r : {size_t{0}, size_t{1}, size_t{2046}, size_t{2047}, size_t{2048}, size_t{2049}, size_t{2199}}) {
+      SCOPED_TRACE(r);
+      ASSERT_EQ(rows[r].size(), 3u);
+      EXPECT_DOUBLE_EQ(std::stod(rows[r][0]), 25000.0 + 10.0 * static_cast<double>(r / 2));
+      EXPECT_EQ(rows[r][1], r % 2 == 0 ? "左" : "右");
+      EXPECT_EQ(rows[r][2], "2");
+    }
+  }
 }
 
 }  // namespace
