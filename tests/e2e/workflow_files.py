@@ -128,6 +128,13 @@ def check_plan(data):
         expect(not any("%%" in t["text"] for t in svg["texts"]), "平面.svg shows a text control code")
         expect(any("°" in t["text"] for t in svg["texts"]), "平面.svg shows no degree sign")
         expect("stroke-dasharray" in svg["source"], "平面.svg draws no line type")
+        # No page holds only the end of the one before it (the tick and label
+        # past a line's end): with more than one page, none is narrower than a
+        # quarter of the 410 mm a page holds, plus its 5 mm margins.
+        widths = [float(w) / svg["px_per_mm"]
+                  for w in re.findall(r'<rect class="page" x="[\d.]+" y="[\d.]+" width="([\d.]+)"', svg["source"])]
+        thin = [round(w, 1) for w in widths if w < 410 / 4 + 10]
+        expect(len(widths) <= 1 or not thin, f"平面.svg: pages {thin} mm wide among {len(widths)}")
 
 
 # The structure tables the plan draws, each with its layer and what shows
