@@ -7,6 +7,15 @@
 
 set(RAIL_MODULE_MAP ${CMAKE_CURRENT_LIST_DIR}/module.map)
 
+# The link option that makes a module's link fail on a symbol nobody defines:
+# none with clang's sanitizers, whose run time is linked into the program
+# that loads the module (GCC's is a shared library the module links itself).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND (RAIL_SANITIZE OR RAIL_FUZZ))
+  set(RAIL_MODULE_NO_UNDEFINED "")
+else()
+  set(RAIL_MODULE_NO_UNDEFINED -Wl,--no-undefined)
+endif()
+
 # Sources of a folder under shared/ (compiled into each module that uses it).
 function(rail_shared_sources out)
   set(result)
@@ -44,12 +53,10 @@ function(rail_module name)
   add_library(${name} MODULE ${M_ENTRY})
   target_link_libraries(${name} PRIVATE ${name}_core)
   target_link_options(${name} PRIVATE -Wl,--version-script=${RAIL_MODULE_MAP})
-  # Every symbol a module needs is found when it is linked; in the fuzz build
-  # the sanitizers' and the fuzzer's run time come from the program that
-  # loads the module, so there they are left to the loader.
-  if(NOT RAIL_FUZZ)
-    target_link_options(${name} PRIVATE -Wl,--no-undefined)
-  endif()
+  # Every symbol a module needs is found when it is linked; with clang's
+  # sanitizers the run time (and the fuzzer's) is linked into the program that
+  # loads the module, so there those symbols are left to the loader.
+  target_link_options(${name} PRIVATE ${RAIL_MODULE_NO_UNDEFINED})
   set_target_properties(${name} PROPERTIES
     PREFIX "" SUFFIX ".arx" OUTPUT_NAME ${M_FILE}
     CXX_VISIBILITY_PRESET hidden

@@ -15,7 +15,10 @@
 class AcRxClass;
 
 namespace AcRx {
-enum AppMsgCode {
+// The message codes a module's entry point is called with. Held in an int:
+// an entry point answers a code it does not know (a newer host's) with
+// kRetOK, and such a code must be a value of the type to be passed at all.
+enum AppMsgCode : int {
   kNullMsg = 0,
   kInitAppMsg = 1,
   kUnloadAppMsg = 2,

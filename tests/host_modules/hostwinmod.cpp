@@ -151,6 +151,8 @@ class CMyDockControlBar : public CAdUiDockControlBar {
   CMyDockControlBar() : CAdUiDockControlBar(1) {}
   ~CMyDockControlBar() override { acutPrintf("hw %s: bar deleted\n", HW_TAG); }
 
+  // The bar's own Create beside the base's, which stays callable.
+  using CAdUiDockControlBar::Create;
   BOOL Create(CWnd* parent, LPCTSTR title) {
     CString cls = AfxRegisterWndClass(CS_DBLCLKS, LoadCursor(nullptr, IDC_ARROW), nullptr, nullptr);
     if (!CAdUiDockControlBar::Create(cls, title, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 200, 400),

@@ -28,7 +28,13 @@ std::string libraryText(const char* format, Args... args) {
 template <class... Args>
 std::string quickText(const char* format, Args... args) {
   std::string text = "head:";  // appended after what is there
+  // The formats are the literals of the rows below, passed on: clang's
+  // check of a format that is no literal (with no argument to convert) is
+  // beside the point here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-security"
   int n = platform::appendFormat(text, format, args...);
+#pragma GCC diagnostic pop
   EXPECT_EQ(n, static_cast<int>(text.size()) - 5) << format;
   return text.substr(5);
 }
