@@ -95,6 +95,24 @@ std::string copyFolder(const fs::path& from, const fs::path& to) {
   return ec ? ec.message() : std::string();
 }
 
+// The number of threads this process runs now (1 when /proc cannot tell).
+int ThreadCount() {
+  std::error_code ec;
+  int threads = 0;
+  for (fs::directory_iterator it("/proc/self/task", ec), end; !ec && it != end; it.increment(ec)) ++threads;
+  return threads > 0 ? threads : 1;
+}
+
+// Waits (at most ten seconds) until this process runs one thread. A fork
+// copies only the calling thread: a library's short-lived worker (the font
+// map's start-up thread of the text painter) that holds the allocator's lock
+// as the fork happens leaves the child waiting for it for ever.
+void WaitForOneThread() {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (ThreadCount() > 1 && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
 void Kills() {
   char project[ACED_INPUT_BUFFER] = "", before[ACED_INPUT_BUFFER] = "", into[ACED_INPUT_BUFFER] = "";
   char seedText[ACED_INPUT_BUFFER] = "";
@@ -110,6 +128,7 @@ void Kills() {
     // Kill times as fractions of the step's time: the same seed draws the same moments.
     const double fraction = i == 0 ? 1.0 : std::uniform_real_distribution<double>(0.0, 1.0)(random);
     std::fflush(nullptr);
+    WaitForOneThread();
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = fork();
     if (child < 0) {
