@@ -117,6 +117,7 @@ class TextSink {
   TextSink& operator=(const TextSink&) = delete;
 
   void append(const char* p, size_t n) {
+    if (n == 0) return;  // an empty text may come with no pointer at all
     if (n > kSize - m_used) {
       flush();
       if (n >= kSize) {

@@ -17,3 +17,7 @@ rail_fuzz_finding(sections class-name-after-a-nul-byte.dxf)
 # valid UTF-8 too, which the text layer read as UTF-8 ("4λ") and refused. Such
 # a file is now read as GBK first.
 rail_fuzz_finding(pmcs gbk-file-that-reads-as-utf8)
+# A drawing with an empty value: the save handed its buffer an empty text
+# with no pointer, which went on to a copy that must not be given one. An
+# empty text now adds nothing before any copy.
+rail_fuzz_finding(dxf empty-value-saved.dxf)
