@@ -7,9 +7,10 @@
 //   BM_ImportDmx/N: the import of the file into an empty palette.
 //   BM_StoreDmx/N:  the store of the imported records (both tables, one
 //                   transaction), the import done outside the timing.
+//   BM_ImportAndStoreDmx/N: both, as the user waits for them.
 // The counter "peak MB" is the process's peak resident size so far: run one
 // size at a time (--benchmark_filter=BM_ImportDmx/50000) to read it for that
-// size alone.
+// size alone. The program runs with the allocator set up as cadhost's.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -22,6 +23,7 @@
 #include "GroundLineInput.h"
 #include "fixtures/project_fixture.h"
 #include "fixtures/scheme_db.h"
+#include "host/memory_tuning.h"
 #include "scratch_folder.h"
 #include "win/answers.h"
 #include "win/transcript.h"
@@ -84,56 +86,73 @@ struct Palette {
       input->connection.Close();
     }
   }
+  // The file imported into the palette (as 导入文件 does); false when it was not.
   bool Import() {
+    if (!error.empty() || !input) return false;
     platform::queueAnswer("file", dmx);
     input->OnImportText();
     return input->db.rockLayers.GetSize() > 0;
   }
 };
 
-void BM_ImportDmx(benchmark::State& state) {
-  const int stations = static_cast<int>(state.range(0));
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto palette = std::make_unique<Palette>(stations);
-    state.ResumeTiming();
-    if (!palette->error.empty() || !palette->Import()) {
-      state.SkipWithError("the file was not imported");
-      return;
-    }
-    state.PauseTiming();
-    palette.reset();
-    state.ResumeTiming();
-  }
+void Counters(benchmark::State& state, int stations) {
   state.counters["stations"] = stations;
   state.counters["peak MB"] = PeakMegabytes();
 }
 
-void BM_StoreDmx(benchmark::State& state) {
+// Times `step` on a palette made (and imported into, when `imported`) outside
+// the timing, the palette removed outside it too.
+template <class Step>
+void TimePalette(benchmark::State& state, bool imported, Step step) {
   const int stations = static_cast<int>(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
     auto palette = std::make_unique<Palette>(stations);
-    if (!palette->error.empty() || !palette->Import()) {
+    if (imported && !palette->Import()) {
       state.SkipWithError("the file was not imported");
       return;
     }
     state.ResumeTiming();
-    if (!palette->input->OnWriteDatabase()) {
-      state.SkipWithError("the tables were not written");
+    if (const char* failed = step(*palette)) {
+      state.SkipWithError(failed);
       return;
     }
     state.PauseTiming();
     palette.reset();
     state.ResumeTiming();
   }
-  state.counters["stations"] = stations;
-  state.counters["peak MB"] = PeakMegabytes();
+  Counters(state, stations);
+}
+
+void BM_ImportDmx(benchmark::State& state) {
+  TimePalette(state, false, [](Palette& p) { return p.Import() ? nullptr : "the file was not imported"; });
+}
+
+void BM_StoreDmx(benchmark::State& state) {
+  TimePalette(state, true,
+              [](Palette& p) { return p.input->OnWriteDatabase() ? nullptr : "the tables were not written"; });
+}
+
+// The user's whole wait: the file imported and the tables written.
+void BM_ImportAndStoreDmx(benchmark::State& state) {
+  TimePalette(state, false, [](Palette& p) {
+    return p.Import() && p.input->OnWriteDatabase() ? nullptr : "the file was not imported and stored";
+  });
 }
 
 BENCHMARK(BM_ImportDmx)->Arg(12500)->Arg(25000)->Arg(50000)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_StoreDmx)->Arg(12500)->Arg(25000)->Arg(50000)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_ImportAndStoreDmx)->Arg(50000)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The allocator set up as cadhost sets it up for itself (huge pages for its
+// large blocks), so that the figures are those a user waits for.
+int main(int argc, char** argv) {
+  tuneMemory(argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

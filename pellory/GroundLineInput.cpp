@@ -269,6 +269,11 @@ void GroundLineInput::MergeGroundLineRecords() {
   }
   acedRestoreStatusBar();
   db.rockLayerCount = static_cast<int>(db.rockLayers.GetSize());
+  // The ground lines are in the record list now: their own list, as long as
+  // the line, is not kept beside it.
+  ground.RemoveAll();
+  ground.FreeExtra();
+  db.groundLineCount = 0;
 }
 
 // ---- Detours -------------------------------------------------------------------------------------

@@ -32,6 +32,7 @@
 // Strings of every kind may hold any character: control characters are
 // written with a caret (^J for a line feed, "^ " for a caret).
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -73,6 +74,9 @@ struct SvgOptions {
 };
 PLATFORM_API Acad::ErrorStatus exportSvg(AcDbDatabase& db, const std::string& path, const SvgOptions& options = {});
 PLATFORM_API std::string svgOfModelSpace(AcDbDatabase& db, const SvgOptions& options = {});
+// The same SVG handed to `out` piece by piece as it is made.
+using SvgOutput = std::function<void(std::string_view)>;
+PLATFORM_API void writeSvgOfModelSpace(AcDbDatabase& db, const SvgOptions& options, const SvgOutput& out);
 // A plot scale as typed: "1:N" or, where `bare` allows it, "N"; N a number
 // from 1e-6 to 1e18. False for anything else.
 PLATFORM_API bool parsePlotScale(const std::string& text, bool bare, double& scale);

@@ -296,6 +296,10 @@ void GiRecorder::add(GiPrimitive p) const {
   p.lineWeight = m_traits.lineWeight;
   p.linetypeScale = m_traits.linetypeScale;
   if (p.kind == GiPrimitive::kPolygon) p.filled = m_traits.filled;
+  if (m_sink) {
+    m_sink(std::move(p));
+    return;
+  }
   m_prims.push_back(std::move(p));
 }
 

@@ -6,6 +6,7 @@
 // line type, line weight and fill. Geometry is in world coordinates (model
 // transforms applied).
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,10 @@ class PLATFORM_API GiRecorder : public AcGiWorldDraw,
   void setResolveColors(bool on) { m_resolve = on; }
   // When set, what is drawn only widens `extents` and is not kept.
   void setExtentsOnly(AcDbExtents* extents) { m_extentsOnly = extents; }
+  // When set, each primitive drawn (traits resolved) is handed to `sink` as
+  // it is made instead of being kept: a large drawing is passed over without
+  // being held whole.
+  void setSink(std::function<void(GiPrimitive&&)> sink) { m_sink = std::move(sink); }
   // Draws `entity` (its worldDraw) with its own traits; block references draw
   // their block's entities (at most 16 levels deep).
   void drawEntity(const AcDbEntity* entity);
@@ -149,6 +154,7 @@ class PLATFORM_API GiRecorder : public AcGiWorldDraw,
   AcGiRegenType m_type;
   bool m_resolve = false;
   AcDbExtents* m_extentsOnly = nullptr;
+  std::function<void(GiPrimitive&&)> m_sink;
   Traits m_traits;
   std::vector<AcGeMatrix3d> m_xforms;
   std::vector<Frame> m_frames;

@@ -668,27 +668,45 @@ const std::string& Writer::shape(const GiPrimitive& p, const Placement& at) {
 
 }  // namespace
 
-std::string svgOfModelSpace(AcDbDatabase& db, const SvgOptions& options) {
-  GiRecorder rec(&db);
-  rec.setResolveColors(true);
-  drawModelSpace(db, rec);
-  const std::vector<GiPrimitive>& prims = rec.primitives();
-  std::vector<size_t> shown;
+namespace {
+
+// The shapes model space shows, as the sheet places them: the box of each
+// placeable primitive, in drawing order, and how many cannot be placed.
+struct MeasuredShapes {
   std::vector<Box> boxes;
   size_t leftOut = 0;
-  for (size_t i = 0; i < prims.size(); ++i) {
-    if (!placeable(prims[i])) {
-      ++leftOut;
-      continue;
-    }
-    const Box b = boxOf(prims[i]);
-    if (!std::isfinite(b.maxx - b.minx) || !std::isfinite(b.maxy - b.miny)) {
-      ++leftOut;
-      continue;
-    }
-    shown.push_back(i);
-    boxes.push_back(b);
-  }
+};
+
+// Whether a primitive goes on the sheet, and its box when it does.
+bool shownBox(const GiPrimitive& p, Box& box) {
+  if (!placeable(p)) return false;
+  box = boxOf(p);
+  return std::isfinite(box.maxx - box.minx) && std::isfinite(box.maxy - box.miny);
+}
+
+// Draws model space once, keeping the boxes only.
+MeasuredShapes measureShapes(AcDbDatabase& db) {
+  MeasuredShapes shapes;
+  GiRecorder rec(&db);
+  rec.setResolveColors(true);
+  rec.setSink([&shapes](GiPrimitive&& p) {
+    Box box;
+    if (shownBox(p, box)) shapes.boxes.push_back(box);
+    else ++shapes.leftOut;
+  });
+  drawModelSpace(db, rec);
+  return shapes;
+}
+
+}  // namespace
+
+void writeSvgOfModelSpace(AcDbDatabase& db, const SvgOptions& options, const SvgOutput& out) {
+  // The boxes first, for the pages and the scale; the shapes are drawn again
+  // as they are written (a drawing of a few hundred thousand shapes is never
+  // held whole), except where the pages take them in another order.
+  const MeasuredShapes measured = measureShapes(db);
+  const std::vector<Box>& boxes = measured.boxes;
+  size_t leftOut = measured.leftOut;
 
   // The pages and the scale of the sheet. A scale that would make the sheet
   // larger than a kilometre is not taken: the drawing is fitted instead.
@@ -741,41 +759,78 @@ std::string svgOfModelSpace(AcDbDatabase& db, const SvgOptions& options) {
   // thousandth is smaller than that.
   g_decimals = static_cast<int>(std::clamp(std::ceil(3 - std::log10(pxPerUnit)), 2.0, 9.0));
 
-  std::string out;
-  out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + thousandths(sheetWidth / kPxPerMm) +
-         "mm\" height=\"" + thousandths(sheetHeight / kPxPerMm) + "mm\" viewBox=\"0 0 " + num(sheetWidth) + " " +
-         num(sheetHeight) + "\">\n";
+  std::string head;
+  head += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  head += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + thousandths(sheetWidth / kPxPerMm) +
+          "mm\" height=\"" + thousandths(sheetHeight / kPxPerMm) + "mm\" viewBox=\"0 0 " + num(sheetWidth) + " " +
+          num(sheetHeight) + "\">\n";
   if (pages.size() > 1)
-    out += "<rect width=\"" + num(sheetWidth) + "\" height=\"" + num(sheetHeight) + "\" fill=\"#D8D8D8\"/>\n";
-  out += "<g fill=\"none\" stroke-linecap=\"round\" stroke-linejoin=\"round\" xml:space=\"preserve\" "
-         "font-family=\"SimSun, 'WenQuanYi Micro Hei', 'Noto Sans CJK SC', sans-serif\">\n";
+    head += "<rect width=\"" + num(sheetWidth) + "\" height=\"" + num(sheetHeight) + "\" fill=\"#D8D8D8\"/>\n";
+  head += "<g fill=\"none\" stroke-linecap=\"round\" stroke-linejoin=\"round\" xml:space=\"preserve\" "
+          "font-family=\"SimSun, 'WenQuanYi Micro Hei', 'Noto Sans CJK SC', sans-serif\">\n";
+  out(head);
   Writer writer(&db);
-  for (const Page& page : pages) {
+  auto pagePlacement = [&](const Page& page) {
     const double width = (page.box.maxx - page.box.minx) * pxPerUnit + 2 * margin;
     const double height = (page.box.maxy - page.box.miny) * pxPerUnit + 2 * margin;
-    out += "<rect class=\"page\" x=\"0\" y=\"" + num(page.top) + "\" width=\"" + num(width) + "\" height=\"" +
-           num(height) + "\" fill=\"white\" stroke=\"none\"/>\n";
+    out("<rect class=\"page\" x=\"0\" y=\"" + num(page.top) + "\" width=\"" + num(width) + "\" height=\"" +
+        num(height) + "\" fill=\"white\" stroke=\"none\"/>\n");
     Placement at;
     at.pxPerUnit = pxPerUnit;
     at.left = margin;
     at.top = page.top + margin;
     at.box = page.box;
-    for (size_t k : page.shapes) {
-      g_notFinite = false;
-      const std::string& piece = writer.shape(prims[shown[k]], at);
-      if (g_notFinite) {
-        ++leftOut;
-        continue;
-      }
-      out += piece;
+    return at;
+  };
+  auto write = [&](const GiPrimitive& p, const Placement& at) {
+    g_notFinite = false;
+    const std::string& piece = writer.shape(p, at);
+    if (g_notFinite) {
+      ++leftOut;
+      return;
+    }
+    out(piece);
+  };
+  // One page holding the shapes in drawing order (a fitted drawing always):
+  // each shape is written as it is drawn again.
+  bool inOrder = pages.size() == 1 && pages.front().shapes.size() == boxes.size();
+  for (size_t i = 0; inOrder && i < boxes.size(); ++i) inOrder = pages.front().shapes[i] == i;
+  if (inOrder) {
+    const Placement at = pagePlacement(pages.front());
+    GiRecorder rec(&db);
+    rec.setResolveColors(true);
+    rec.setSink([&](GiPrimitive&& p) {
+      Box box;
+      if (shownBox(p, box)) write(p, at);
+    });
+    drawModelSpace(db, rec);
+  } else {
+    GiRecorder rec(&db);
+    rec.setResolveColors(true);
+    drawModelSpace(db, rec);
+    const std::vector<GiPrimitive>& prims = rec.primitives();
+    std::vector<size_t> shown;
+    shown.reserve(boxes.size());
+    for (size_t i = 0; i < prims.size(); ++i) {
+      Box box;
+      if (shownBox(prims[i], box)) shown.push_back(i);
+    }
+    for (const Page& page : pages) {
+      const Placement at = pagePlacement(page);
+      for (size_t k : page.shapes)
+        if (k < shown.size()) write(prims[shown[k]], at);
     }
   }
-  out += "</g>\n</svg>\n";
+  out("</g>\n</svg>\n");
   if (leftOut > 0)
     transcriptLine("SVG: " + std::to_string(leftOut) +
                    " shapes with coordinates that are not finite or out of range are left out");
-  return out;
+}
+
+std::string svgOfModelSpace(AcDbDatabase& db, const SvgOptions& options) {
+  std::string svg;
+  writeSvgOfModelSpace(db, options, [&svg](std::string_view piece) { svg += piece; });
+  return svg;
 }
 
 }  // namespace platform

@@ -250,8 +250,10 @@ class RecordsetImpl : public ComObject<_Recordset> {
   HRESULT Cancel() override;
 
   // ---- services of the connection and the field objects ----
-  // Opens a parsed select on `conn`.
-  HRESULT openSelect(ConnectionImpl* conn, const jet::Statement& st, LockTypeEnum lockType);
+  // Opens a parsed select on `conn`. A forward-only cursor (`stream`, read
+  // only) holds one row at a time, the next read from the database as the
+  // cursor moves on; any other holds every row it selected.
+  HRESULT openSelect(ConnectionImpl* conn, const jet::Statement& st, LockTypeEnum lockType, bool stream = false);
   // Opens rows held in memory (a schema rowset); read-only.
   void openMemory(std::vector<FieldInfo> fields, std::vector<std::vector<_variant_t>> rows);
   // The connection closes: so does the recordset.
@@ -308,6 +310,9 @@ class RecordsetImpl : public ComObject<_Recordset> {
   void clearRows();
   void undo(Undo& u);
   HRESULT fetch(sqlite3_stmt* stmt, bool withRowid);
+  // A forward-only cursor: the row after the current one becomes the only row held.
+  HRESULT streamNext();
+  void endStream();
   HRESULT prepareInsert();
 
   bool m_open = false;
@@ -336,6 +341,12 @@ class RecordsetImpl : public ComObject<_Recordset> {
   std::vector<Undo> m_undo;
 
   sqlite3_stmt* m_insert = nullptr;
+  // A forward-only cursor's statement, stepped as the cursor moves; null for
+  // other cursors and once its rows have all been read.
+  sqlite3_stmt* m_stream = nullptr;
+  bool m_streaming = false;      // a forward-only cursor
+  bool m_streamDone = false;     // its statement gave its last row
+  long m_streamPassed = 0;       // rows the cursor moved past
   std::vector<long> m_insertFields;  // field of each insert parameter
 
   FieldsImpl m_fieldsObject{this};

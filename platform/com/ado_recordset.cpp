@@ -14,6 +14,7 @@ namespace {
 const char* const kNoCurrent =
     "Either BOF or EOF is True, or the current record has been deleted. Requested operation requires a current record.";
 const char* const kClosed = "Operation is not allowed when the object is closed.";
+const char* const kForwardOnly = "Rowset does not support fetching backward.";
 const char* const kNotUpdatable =
     "Current Recordset does not support updating. This may be a limitation of the provider, or of the selected locktype.";
 
@@ -156,7 +157,7 @@ RecordsetImpl::~RecordsetImpl() {
 
 // ---- Opening and closing -------------------------------------------------------
 
-HRESULT RecordsetImpl::Open(VARIANT source, VARIANT connection, CursorTypeEnum, LockTypeEnum lockType,
+HRESULT RecordsetImpl::Open(VARIANT source, VARIANT connection, CursorTypeEnum cursorType, LockTypeEnum lockType,
                             LONG options) {
   if (m_open) return raise(adErrObjectOpen, "Operation is not allowed when the object is open.");
   ConnectionImpl* conn = nullptr;
@@ -178,10 +179,11 @@ HRESULT RecordsetImpl::Open(VARIANT source, VARIANT connection, CursorTypeEnum, 
   std::string error;
   if (!jet::parseStatement(text, st, error)) return conn->fail(DB_E_ERRORSINCOMMAND, error, "42000");
   if (st.kind != jet::StatementKind::Select) return conn->run(st, nullptr);  // a command: no rows
-  return openSelect(conn, st, lockType);
+  return openSelect(conn, st, lockType, cursorType == adOpenForwardOnly && lockType == adLockReadOnly);
 }
 
-HRESULT RecordsetImpl::openSelect(ConnectionImpl* conn, const jet::Statement& st, LockTypeEnum lockType) {
+HRESULT RecordsetImpl::openSelect(ConnectionImpl* conn, const jet::Statement& st, LockTypeEnum lockType,
+                                  bool stream) {
   std::string stored;
   std::vector<TableColumn> cols;
   HRESULT hr = conn->tableColumns(st.table, stored, cols);
@@ -215,7 +217,7 @@ HRESULT RecordsetImpl::openSelect(ConnectionImpl* conn, const jet::Statement& st
       selectList.push_back(item.sql);
     }
   }
-  bool updatable = !st.distinct && st.top < 0 && !aggregate && lockType != adLockReadOnly;
+  bool updatable = !st.distinct && st.top < 0 && !aggregate && lockType != adLockReadOnly && !stream;
 
   std::string sql = st.distinct ? "SELECT DISTINCT " : "SELECT ";
   if (updatable) sql += qual + ".rowid";
@@ -238,11 +240,21 @@ HRESULT RecordsetImpl::openSelect(ConnectionImpl* conn, const jet::Statement& st
   for (size_t i = 0; i < m_fields.size(); ++i) m_byName.emplace(lowerAscii(m_fields[i].name), static_cast<long>(i));
   m_updatable = updatable;
   m_table = stored;
-  hr = fetch(stmt, updatable);
-  sqlite3_finalize(stmt);
+  if (stream) {
+    m_stream = stmt;
+    m_streaming = true;
+    m_streamDone = false;
+    m_streamPassed = 0;
+    hr = streamNext();
+  } else {
+    hr = fetch(stmt, updatable);
+    sqlite3_finalize(stmt);
+  }
   if (FAILED(hr)) {
+    const HRESULT failed = conn->failSqlite(sqlite3_extended_errcode(conn->db()), sqlite3_errmsg(conn->db()));
+    endStream();
     clearRows();
-    return conn->failSqlite(sqlite3_extended_errcode(conn->db()), sqlite3_errmsg(conn->db()));
+    return failed;
   }
   m_conn = conn;
   conn->attach(this);
@@ -266,6 +278,35 @@ HRESULT RecordsetImpl::fetch(sqlite3_stmt* stmt, bool withRowid) {
   }
   m_visible = static_cast<long>(m_rows.size());
   return rc == SQLITE_DONE ? S_OK : E_FAIL;
+}
+
+HRESULT RecordsetImpl::streamNext() {
+  truncateRows(0);
+  m_rows.clear();
+  m_visible = 0;
+  m_pos = 0;
+  if (!m_stream || m_streamDone) return S_OK;
+  const size_t n = m_fields.size();
+  const int rc = sqlite3_step(m_stream);
+  if (rc == SQLITE_ROW) {
+    VARIANT* cells = appendRow();
+    for (size_t f = 0; f < n; ++f) typedValue(m_stream, static_cast<int>(f), m_fields[f].type.kind, cells[f]);
+    m_rows.push_back(RowMeta{});
+    m_visible = 1;
+    return S_OK;
+  }
+  // Past the last row (or failed): the statement holds no lock from here on
+  // and is kept for a MoveFirst, which runs it again.
+  m_streamDone = true;
+  sqlite3_reset(m_stream);
+  return rc == SQLITE_DONE ? S_OK : E_FAIL;
+}
+
+void RecordsetImpl::endStream() {
+  if (m_stream) sqlite3_finalize(std::exchange(m_stream, nullptr));
+  m_streaming = false;
+  m_streamDone = false;
+  m_streamPassed = 0;
 }
 
 void RecordsetImpl::openMemory(std::vector<FieldInfo> fields, std::vector<std::vector<_variant_t>> rows) {
@@ -300,11 +341,12 @@ void RecordsetImpl::clearRows() {
 
 namespace {
 
-// Row blocks of one size, kept when freed (up to 64 MiB) for the next
-// rowset: reading a large table again then reuses memory instead of asking
-// the system for fresh pages each time.
+// Row blocks of one size, kept when freed (up to 16 MiB) for the next
+// rowset: reading a table again then reuses memory instead of asking the
+// system for fresh pages each time. A larger pool would stay with the
+// process to its end, whatever it does next.
 constexpr size_t kBlockCells = 65536 / sizeof(VARIANT);
-constexpr size_t kPoolLimit = 1024;  // blocks
+constexpr size_t kPoolLimit = 256;  // blocks
 
 std::vector<VARIANT*>& blockPool() {
   static std::vector<VARIANT*>* pool = new std::vector<VARIANT*>();  // lives as long as the process
@@ -389,6 +431,7 @@ void RecordsetImpl::connectionClosing() {
   m_unit = -1;  // the connection rolls back what is not committed
   m_unitFailure = S_OK;
   clearRows();
+  endStream();
   if (m_insert) {
     sqlite3_finalize(m_insert);
     m_insert = nullptr;
@@ -446,6 +489,14 @@ HRESULT RecordsetImpl::get_BOF(VARIANT_BOOL* value) {
 HRESULT RecordsetImpl::MoveFirst() {
   HRESULT hr = needOpen();
   if (FAILED(hr) || FAILED(hr = savePending())) return hr;
+  if (m_streaming && m_streamPassed > 0) {
+    // A forward-only cursor goes back to its first row by running its
+    // statement again, as the class library's does.
+    sqlite3_reset(m_stream);
+    m_streamDone = false;
+    m_streamPassed = 0;
+    if (FAILED(streamNext())) return m_conn->failSqlite(sqlite3_extended_errcode(m_conn->db()), sqlite3_errmsg(m_conn->db()));
+  }
   if (m_visible == 0) return raise(adErrNoCurrentRecord, kNoCurrent);
   m_pos = firstVisible(0);
   return S_OK;
@@ -454,6 +505,7 @@ HRESULT RecordsetImpl::MoveFirst() {
 HRESULT RecordsetImpl::MoveLast() {
   HRESULT hr = needOpen();
   if (FAILED(hr) || FAILED(hr = savePending())) return hr;
+  if (m_streaming) return raise(adErrFeatureNotAvailable, kForwardOnly);
   if (m_visible == 0) return raise(adErrNoCurrentRecord, kNoCurrent);
   m_pos = lastVisible(static_cast<long>(m_rows.size()) - 1);
   return S_OK;
@@ -467,6 +519,16 @@ HRESULT RecordsetImpl::Move(LONG numRecords, VARIANT start) {
   if (FAILED(hr)) return hr;
   if (!isMissing(start)) return raise(adErrFeatureNotAvailable, "Bookmarks are not supported.");
   if (FAILED(hr = savePending())) return hr;
+  if (m_streaming) {
+    if (numRecords < 0) return raise(adErrFeatureNotAvailable, kForwardOnly);
+    if (numRecords > 0 && m_visible == 0) return raise(adErrNoCurrentRecord, kNoCurrent);
+    for (LONG k = 0; k < numRecords && m_visible > 0; ++k) {
+      ++m_streamPassed;
+      if (FAILED(streamNext()))
+        return m_conn->failSqlite(sqlite3_extended_errcode(m_conn->db()), sqlite3_errmsg(m_conn->db()));
+    }
+    return numRecords == 0 && !hasCurrent() ? raise(adErrNoCurrentRecord, kNoCurrent) : S_OK;
+  }
   const long n = static_cast<long>(m_rows.size());
   if (numRecords == 0) return hasCurrent() ? S_OK : raise(adErrNoCurrentRecord, kNoCurrent);
   if (numRecords > 0) {
@@ -483,7 +545,8 @@ HRESULT RecordsetImpl::get_RecordCount(LONG* count) {
   if (!count) return E_POINTER;
   HRESULT hr = needOpen();
   if (FAILED(hr)) return hr;
-  *count = m_visible;
+  // A forward-only cursor does not know how many rows are still to come.
+  *count = m_streaming ? -1 : m_visible;
   return S_OK;
 }
 

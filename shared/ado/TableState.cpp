@@ -13,9 +13,19 @@ void MixDigest(uint64_t& digest, const void* data, size_t size) {
 
 namespace {
 
+// A value of at most eight bytes goes in as one word (a table of many
+// fields has millions of them): multiplied in as FNV-1a takes a byte, its high
+// bits folded down so that every bit of it reaches the whole digest.
 template <typename T>
 void MixValue(uint64_t& digest, const T& value) {
-  MixDigest(digest, &value, sizeof value);
+  if constexpr (sizeof(T) <= sizeof(uint64_t)) {
+    uint64_t word = 0;
+    std::memcpy(&word, &value, sizeof value);
+    digest = (digest ^ word ^ sizeof value) * 1099511628211ull;
+    digest ^= digest >> 29;
+  } else {
+    MixDigest(digest, &value, sizeof value);
+  }
 }
 
 bool TableIsListed(CAdoConnection& connection, const CString& table) {
@@ -69,8 +79,10 @@ BOOL CTableState::Read(CAdoConnection& connection, const CString& table, const C
   CString sql = "select * from [" + table + "]";
   if (!where.IsEmpty()) sql += " where " + where;
   if (!order.IsEmpty()) sql += " order by " + order;
+  // Read once from first to last: a forward-only cursor holds one row at a
+  // time, however long the table.
   CAdoRecordSet rows(&connection);
-  int opened = rows.Open(sql, adCmdText, adOpenStatic, adLockReadOnly);
+  int opened = rows.Open(sql, adCmdText, adOpenForwardOnly, adLockReadOnly);
   if (opened < 0) {
     rows.Close();
     if (!missingIsEmpty || !connection.IsOpen() || TableIsListed(connection, table)) return FALSE;
@@ -85,15 +97,23 @@ BOOL CTableState::Read(CAdoConnection& connection, const CString& table, const C
     return FALSE;
   }
   MixValue(m_digest, fields);
+  // The fields of a row are read straight from the cursor, which is on a
+  // row from the EOF check to the move: a long table has many of them.
+  VARIANT index;
+  VariantInit(&index);
+  index.vt = VT_I4;
   while (!rows.IsEOF()) {
     for (long i = 0; i < fields; ++i) {
-      _variant_t value;
-      if (!rows.GetValueVariant(value, i)) {
+      VARIANT value;
+      VariantInit(&value);
+      index.lVal = i;
+      if (FAILED(rows.m_pRecordset->get_Collect(index, &value))) {
         rows.Close();
         Clear();
         return FALSE;
       }
       Add(value);
+      VariantClear(&value);
     }
     ++m_rows;
     if (!rows.MoveNext()) {

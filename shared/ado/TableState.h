@@ -20,7 +20,8 @@
 
 #include "ado/AdoWrapper.h"
 
-// The digest of a state: FNV-1a, 64 bits, enough to tell two states apart.
+// The digest of a state: 64 bits in the manner of FNV-1a (texts a byte at a time,
+// numbers a word at a time), enough to tell two states apart.
 // kDigestStart is the digest of nothing; MixDigest adds `size` bytes.
 constexpr uint64_t kDigestStart = 14695981039346656037ull;
 void MixDigest(uint64_t& digest, const void* data, size_t size);

@@ -839,6 +839,9 @@ TEST_F(InputRecords, StartUpMergesTheGroundLineTableInChainageAndLayerOrder) {
   EXPECT_TRUE(InPairs(fresh.db.rockLayers));
   EXPECT_EQ(fresh.db.rockLayers[0].leftCount, 0);  // the missing left side: an empty partner
   EXPECT_EQ(fresh.db.rockLayers[3].rightCount, 2);
+  // The ground lines, merged, are not kept a second time beside the records.
+  EXPECT_EQ(fresh.db.groundLines.GetSize(), 0);
+  EXPECT_EQ(fresh.db.groundLineCount, 0);
   EXPECT_STREQ(fresh.lineNameText.GetString(), "基线");
   fresh.db.connection.Close();
 }

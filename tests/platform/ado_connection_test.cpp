@@ -489,6 +489,80 @@ TEST(AdoConnectionTest, CursorMovesAndTheirLimits) {
   EXPECT_EQ(rs->MoveFirst(), adErrObjectClosed);
 }
 
+// A forward-only, read-only cursor reads a table once from first to last,
+// one row at a time: the rows and values of any other cursor, no count, no
+// way back but MoveFirst (which runs the query again), nothing to write.
+TEST(AdoConnectionTest, AForwardOnlyCursorReadsEachRowOnceAndGoesOnlyForward) {
+  TestDb db;
+  ASSERT_EQ(db.exec("create table F (ID counter, v INTEGER, t VARCHAR(20), d DOUBLE)"), S_OK);
+  for (int v = 1; v <= 5; ++v)
+    ASSERT_EQ(db.exec("insert into F (v, t, d) values (" + std::to_string(v) + ", " +
+                      (v == 3 ? std::string("NULL") : "'行" + std::to_string(v) + "'") + ", " +
+                      std::to_string(v) + ".25)"),
+              S_OK);
+  auto openForward = [&](const std::string& sql) {
+    _RecordsetPtr rs;
+    rs.CreateInstance("ADODB.Recordset");
+    HRESULT hr = rs->Open(_variant_t(sql), _variant_t(static_cast<IDispatch*>(db.conn)), adOpenForwardOnly,
+                          adLockReadOnly, adCmdText);
+    return SUCCEEDED(hr) ? rs : nullptr;
+  };
+  // Every field of every row as text, the way a cursor walks them.
+  auto walk = [](_Recordset* rs) {
+    std::vector<std::string> seen;
+    while (!ado_test::eof(rs)) {
+      std::string row;
+      for (long f = 0; f < 4; ++f) {
+        _variant_t v = ado_test::cell(rs, f);
+        row += v.vt == VT_NULL ? std::string("NULL") : std::string(static_cast<const char*>(_bstr_t(v)));
+        row += '|';
+      }
+      seen.push_back(row);
+      if (FAILED(rs->MoveNext())) break;
+    }
+    return seen;
+  };
+  const std::string sql = "select * from F where v <> 4 order by v desc";
+  _RecordsetPtr all = db.open(sql, adLockReadOnly);
+  _RecordsetPtr forward = openForward(sql);
+  ASSERT_TRUE(all && forward);
+  const std::vector<std::string> expected{"5|5|行5|5.25|", "3|3|NULL|3.25|", "2|2|行2|2.25|", "1|1|行1|1.25|"};
+  EXPECT_EQ(walk(all), expected);
+
+  LONG count = 0;
+  forward->get_RecordCount(&count);
+  EXPECT_EQ(count, -1);  // not known before the end
+  ASSERT_EQ(forward->MoveNext(), S_OK);
+  EXPECT_EQ(forward->MovePrevious(), adErrFeatureNotAvailable);
+  EXPECT_EQ(forward->Move(-1, vtMissingValue()), adErrFeatureNotAvailable);
+  EXPECT_EQ(forward->MoveLast(), adErrFeatureNotAvailable);
+  EXPECT_EQ(ado_test::cell(forward, 1L).lVal, 3);  // a refused move leaves the cursor where it was
+  EXPECT_EQ(ado_test::put(forward, 1, _variant_t(9L)), adErrFeatureNotAvailable);
+  EXPECT_EQ(ado_test::addNew(forward), adErrFeatureNotAvailable);
+  ASSERT_EQ(forward->MoveFirst(), S_OK);  // the query again, from its first row
+  EXPECT_EQ(walk(forward), expected);
+  EXPECT_TRUE(ado_test::eof(forward));
+  EXPECT_EQ(forward->MoveNext(), adErrNoCurrentRecord);
+  ASSERT_EQ(forward->MoveFirst(), S_OK);  // also after the end
+  EXPECT_EQ(ado_test::cell(forward, 1L).lVal, 5);
+  forward->Close();
+
+  // No row: at EOF at once.
+  _RecordsetPtr none = openForward("select * from F where v > 10");
+  ASSERT_TRUE(none);
+  EXPECT_TRUE(ado_test::eof(none));
+  EXPECT_EQ(none->MoveFirst(), adErrNoCurrentRecord);
+
+  // A connection that closes under an open cursor closes it.
+  _RecordsetPtr open = openForward(sql);
+  ASSERT_TRUE(open);
+  db.conn->Close();
+  LONG state = 1;
+  open->get_State(&state);
+  EXPECT_EQ(state, adStateClosed);
+  EXPECT_EQ(open->MoveNext(), adErrObjectClosed);
+}
+
 TEST(AdoConnectionTest, ProgIdsAndTimeout) {
   _ConnectionPtr c;
   EXPECT_EQ(c.CreateInstance("ADODB.Connection.6.0"), S_OK);

@@ -490,3 +490,87 @@ TEST_F(SvgExport, AThinRemainderIsNotAPageOfItsOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The leftmost x of each polyline or polygon of an SVG, in its order (read
+// with plain string searches: a shape here has tens of thousands of points).
+std::vector<double> leftsOf(const std::string& svg) {
+  std::vector<double> lefts;
+  const std::string mark = " points=\"";
+  for (size_t at = svg.find(mark); at != std::string::npos; at = svg.find(mark, at)) {
+    at += mark.size();
+    const size_t end = svg.find('"', at);
+    std::istringstream points(svg.substr(at, end - at));  // "x,y x,y ..."
+    double left = 1e300;
+    for (std::string pair; points >> pair;) left = std::min(left, number(pair.substr(0, pair.find(','))));
+    lefts.push_back(left);
+    at = end;
+  }
+  return lefts;
+}
+
+}  // namespace
+
+// The file is written as the drawing is passed over, never held whole: what
+// it holds is the SVG of the drawing, shape for shape, in the order the
+// sheet gives. One page of a fitted drawing keeps the drawing's order; pages
+// at a plot scale take their columns from the left. A shape that cannot be
+// placed is counted once; a shape larger than the writer's buffer goes whole.
+TEST_F(SvgExport, TheFileHoldsTheSheetShapeByShapeInItsOrder) {
+  auto column = [&](double x) {
+    auto* pl = new AcDbPolyline(4);
+    pl->addVertexAt(0, AcGePoint2d(x, 0));
+    pl->addVertexAt(1, AcGePoint2d(x + 100, 0));
+    pl->addVertexAt(2, AcGePoint2d(x + 100, 200));
+    pl->addVertexAt(3, AcGePoint2d(x, 200));
+    pl->setClosed(true);
+    add(pl);
+  };
+  // Drawn right to left; a line beyond the placeable range between them.
+  column(150);
+  add(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1e300, 0, 0)));
+  column(0);
+  // A long wavy line: a piece of several hundred kilobytes.
+  auto* wave = new AcDbPolyline(30000);
+  for (unsigned i = 0; i < 30000; ++i) wave->addVertexAt(i, AcGePoint2d(0.008 * i, 100 + 50 * std::sin(i * 0.37)));
+  add(wave);
+
+  struct Case {
+    const char* what;
+    double scale;
+    std::vector<double> lefts;  // drawing units from the drawing's left
+  };
+  const std::vector<Case> cases = {
+      {"fitted: the drawing's order", 0, {150, 0, 0}},
+      // At 1:1000 the 250 mm fit one page, its shapes column by column from the left.
+      {"one page at 1:1000: the columns from the left", 1000, {0, 0, 150}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::SvgOptions options;
+    options.plotScale = c.scale;
+    const std::string file = path("sheet.svg");
+    platform::TranscriptCapture shown;
+    ASSERT_EQ(platform::exportSvg(*db(), file, options), Acad::eOk);
+    const std::string svg = dwgtest::readBytes(file);
+    EXPECT_GT(svg.size(), 300000u);
+    EXPECT_EQ(svg.rfind("</g>\n</svg>\n"), svg.size() - 12);
+    const std::string said = shown.text();
+    const std::string leftOut = "SVG: 1 shapes with coordinates that are not finite or out of range are left out";
+    ASSERT_NE(said.find(leftOut), std::string::npos) << said;
+    EXPECT_EQ(said.find(leftOut, said.find(leftOut) + 1), std::string::npos) << said;
+    EXPECT_EQ(svg, platform::svgOfModelSpace(*db(), options));
+    const std::vector<double> lefts = leftsOf(svg);
+    ASSERT_EQ(lefts.size(), c.lefts.size()) << svg.substr(0, 2000);
+    EXPECT_EQ(svg.find("<polyline", svg.find("<polyline") + 1), std::string::npos);  // the wave, once
+    // Pixels a drawing unit: at 1:1000 a unit is a millimetre; fitted, the
+    // drawing's 250 units are 1000 px. Margins: 5 mm, or 20 px fitted.
+    const double pxPerUnit = c.scale > 0 ? kPxPerMm : 1000.0 / 250.0;
+    const double margin = c.scale > 0 ? 5 * kPxPerMm : 20;
+    for (size_t i = 0; i < lefts.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_NEAR(lefts[i], margin + c.lefts[i] * pxPerUnit, 0.02);
+    }
+  }
+}
