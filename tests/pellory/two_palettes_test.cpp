@@ -8,11 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "ado/TableState.h"
+#include "fixtures/project_fixture.h"
 #include "fixtures/run_command.h"
 #include "input_support.h"
 
@@ -114,6 +116,61 @@ TEST_F(TwoPalettes, AStaleStoreIsRefusedAndLosesNothing) {
   EXPECT_EQ(Query("select 中桩里程数, 点2与中桩高程差 from 用户横断面岩层线表 where 左或右='左' order by ID"),
             (Rows{{"25000", "0.75"}, {"25020", "0.5"}, {"25040", "1.5"}}));
   EXPECT_EQ(Query("select count(*) from 横断面岩层线表"), (Rows{{"6"}}));
+}
+
+// A line of more rows than one recordset adds at a time (2,060 rows in each
+// table, batches of 2,048), stored: the state the store took of the rows it
+// wrote is what the next store finds, so the line is stored again; a value of
+// its last row changed by another program, or the whole line stored by the
+// other palette, makes the next store refuse and keep both tables.
+TEST_F(TwoPalettes, ALongLineStoredAgainGoesThroughAndAnotherProgramsChangeInItsLastRowIsSeen) {
+  Open(GroundLineInput::kBaseLine, "基线");
+  std::string text = "基线\n";
+  for (int s = 0; s < 1030; ++s) {
+    const int chainage = 25000 + 10 * s;
+    char station[96];
+    std::snprintf(station, sizeof station, "DK%d+%03d 100 1\n1 2 0.5 999 3 0.2 999\n", chainage / 1000, chainage % 1000);
+    text += station;
+  }
+  const std::string file = m_dir + "/long.txt";
+  fixtures::writeTextFile(file, text + "999\n");
+  platform::queueAnswer("file", file);
+  input.OnImportText();
+  ASSERT_TRUE(input.OnWriteDatabase()) << transcript.text();
+  ASSERT_EQ(Query("select count(*) from 用户横断面岩层线表"), (Rows{{"2060"}}));
+
+  transcript.clear();
+  ASSERT_TRUE(input.OnWriteDatabase()) << transcript.text();
+  EXPECT_FALSE(transcript.contains("其他程序")) << transcript.text();
+  const Rows user = TableRows("用户横断面岩层线表"), design = TableRows("横断面岩层线表");
+
+  struct Case {
+    const char* what;
+    bool otherPalette;  // else a value changed with sqlite3
+  };
+  for (const Case c : {Case{"the last row's value changed", false}, Case{"the line stored by the other palette", true}}) {
+    SCOPED_TRACE(c.what);
+    Load();  // the line as it is now
+    ASSERT_EQ(input.db.rockLayers.GetSize(), 2060);
+    Rows userNow = TableRows("用户横断面岩层线表"), designNow = TableRows("横断面岩层线表");
+    if (c.otherPalette) {
+      std::string shown;
+      ASSERT_EQ(OtherPaletteStores("基线", {"record DK - 36040 100 0 1 1 4 1.5 1 5 -0.5"}, &shown), 0) << shown;
+      EXPECT_NE(shown.find("成功写入数据库"), std::string::npos) << shown;
+      EXPECT_EQ(Query("select count(*) from 用户横断面岩层线表"), (Rows{{"2062"}}));
+    } else {
+      Sqlite("update 用户横断面岩层线表 set 点2与中桩高程差 = 0.25 where ID = (select max(ID) from 用户横断面岩层线表)");
+    }
+    userNow = TableRows("用户横断面岩层线表");
+    designNow = TableRows("横断面岩层线表");
+    ASSERT_NE(userNow, user);
+    transcript.clear();
+    platform::queueAnswer("msg", "IDNO");
+    EXPECT_FALSE(input.OnWriteDatabase());
+    EXPECT_TRUE(transcript.contains(TableChangedText("用户横断面岩层线表").GetString())) << transcript.text();
+    EXPECT_EQ(TableRows("用户横断面岩层线表"), userNow);
+    EXPECT_EQ(TableRows("横断面岩层线表"), designNow);
+  }
 }
 
 // A store that is not stale is not disturbed by the other palette's store of
