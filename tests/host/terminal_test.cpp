@@ -339,32 +339,46 @@ TEST_F(Terminal, ALineShowsTheControlsItEnabled) {
   EXPECT_EQ(count(r.out, "  2181 check"), 1u) << r.out;
 }
 
-// CALTWB checked its range of ground lines only after its dialog closed and
-// the terrain model was loaded, so that a person typed every choice again.
-// Its OK is refused with the command's message and the dialog stays open
-// with what was typed; nothing is computed. A script's bad range is refused
-// with the same message, and its run ends there with the dialog open.
-TEST_F(Terminal, TheFillCutDialogRefusesARangeOffTheLineAtItsOk) {
+// CALTWB and CALHDMDMX checked their range of ground lines only after their
+// dialog closed and the terrain model was loaded, so that a person typed every
+// choice again. The OK is refused with the command's message and the dialog
+// stays open with what was typed; nothing is computed or written. A script's
+// bad range is refused with the same message, and its run ends there with the
+// dialog open.
+TEST_F(Terminal, TheGroundLineDialogsRefuseARangeOffTheLineAtTheirOk) {
   SampleInstall sample("terminal_fillcut_range");
   ASSERT_TRUE(sample.error.empty()) << sample.error;
   const std::string rows = "select count(*), sum(加桩里程数) from 填挖表";
   const auto before = fixtures::QueryRows(sample.Database(), rows);
+  const std::filesystem::path dmx = sample.project / "data" / "方案1.dmx";
   struct Row {
+    const char* command;
+    const char* dialog;  // its number and title as the run's error names it
     const char* words;
     std::string message;
+    const char* done;  // what the command says when it has run
   };
+  const char* caltwb = "205 \"计算填挖表\"";
+  const char* calhdmdmx = "206 \"提取横断面地面线\"";
   const Row cases[] = {
-      {"2055=1 2056=DK30+000 2057=DK26+000", "起始里程DK30+000在终止里程DK26+000之后!"},
-      {"2055=1 2056=DK30+000 2057=DK2e400", "终止里程\"DK2e400\"不是里程!"},
-      {"2055=1 2056=D1K46+000 2057=D1K47+000", "里程范围D1K46+000～D1K47+000不在线路上!"},
-      {"2053=1 2054=0", "桩号间距0.000无效: 按间距生成桩号时间距必须大于0!"},
+      {"CALTWB", caltwb, "2055=1 2056=DK30+000 2057=DK26+000", "起始里程DK30+000在终止里程DK26+000之后!", "填挖表计算完毕"},
+      {"CALTWB", caltwb, "2055=1 2056=DK30+000 2057=DK2e400", "终止里程\"DK2e400\"不是里程!", "填挖表计算完毕"},
+      {"CALTWB", caltwb, "2055=1 2056=D1K46+000 2057=D1K47+000", "里程范围D1K46+000～D1K47+000不在线路上!",
+       "填挖表计算完毕"},
+      {"CALTWB", caltwb, "2053=1 2054=0", "桩号间距0.000无效: 按间距生成桩号时间距必须大于0!", "填挖表计算完毕"},
+      {"CALHDMDMX", calhdmdmx, "225=DK30+000 224=DK26+000", "起始里程DK30+000在终止里程DK26+000之后!", "地面线已写入"},
+      {"CALHDMDMX", calhdmdmx, "225=DK2e400", "起始里程\"DK2e400\"不是里程!", "地面线已写入"},
+      {"CALHDMDMX", calhdmdmx, "225=D1K46+000 224=D1K47+000", "里程范围D1K46+000～D1K47+000不在线路上!",
+       "地面线已写入"},
   };
   for (const Row& c : cases) {
-    SCOPED_TRACE(c.words);
+    SCOPED_TRACE(std::string(c.command) + " " + c.words);
+    std::error_code ec;
+    std::filesystem::remove(dmx, ec);
     // Refused: the message box (Enter takes its OK), then the dialog asks
     // again with what was typed; Cancel leaves it.
     Outcome r = run({"--install", sample.install.string(), "--load", "corvane", "--interactive"}, 120,
-                    std::string("CALTWB\n") + c.words + " IDOK\n\nIDCANCEL\n");
+                    std::string(c.command) + "\n" + c.words + " IDOK\n\nIDCANCEL\n");
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_TRUE(inOrder(r.out, {std::string("Words: ") + c.words + " IDOK\n", c.message, "Button: \n",
                                 "Words: IDCANCEL\n"}))
@@ -373,16 +387,20 @@ TEST_F(Terminal, TheFillCutDialogRefusesARangeOffTheLineAtItsOk) {
     EXPECT_EQ(count(r.out, c.message), 2u) << r.out;
     EXPECT_EQ(count(r.out, c.message + " [IDOK]\n"), 1u) << r.out;
     EXPECT_EQ(r.out.find("数字地面模型"), std::string::npos) << r.out;
-    EXPECT_EQ(r.out.find("填挖表计算完毕"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find(c.done), std::string::npos) << r.out;
     EXPECT_EQ(fixtures::QueryRows(sample.Database(), rows), before);
+    EXPECT_FALSE(std::filesystem::exists(dmx));
     // A script: the same message; the dialog is left open and the run fails.
-    Outcome s = run({"--install", sample.install.string(), "--load", "corvane", "--run", "CALTWB", "--run",
-                     std::string("@205 ") + c.words + " IDOK"});
+    const std::string number = std::string(c.dialog).substr(0, std::string(c.dialog).find(' '));
+    Outcome s = run({"--install", sample.install.string(), "--load", "corvane", "--run", c.command, "--run",
+                     "@" + number + " " + c.words + " IDOK"});
     EXPECT_EQ(s.status, 1) << s.out << s.err;
     EXPECT_EQ(count(s.out, c.message + " [IDOK by default]\n"), 1u) << s.out;
-    EXPECT_NE(s.err.find("dialog 205 \"计算填挖表\" is still open after its answers"), std::string::npos) << s.err;
-    EXPECT_EQ(s.out.find("填挖表计算完毕"), std::string::npos) << s.out;
+    EXPECT_NE(s.err.find(std::string("dialog ") + c.dialog + " is still open after its answers"), std::string::npos)
+        << s.err;
+    EXPECT_EQ(s.out.find(c.done), std::string::npos) << s.out;
     EXPECT_EQ(fixtures::QueryRows(sample.Database(), rows), before);
+    EXPECT_FALSE(std::filesystem::exists(dmx));
   }
 }
 

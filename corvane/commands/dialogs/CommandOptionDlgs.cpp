@@ -31,21 +31,7 @@ BOOL CFillCutOptionsDlg::OnInitDialog() {
 bool CFillCutOptionsDlg::OptionsHold() const {
   if (!CheckStationSource(m_options.stationSource, m_options.interval)) return false;
   if (!m_options.interpolateGroundLines) return true;
-  // The line's ends as its break table gives them; without the table only
-  // the texts and their order are checked here (the command names what is
-  // missing).
-  // The mileage runs from the first break's chainage ahead and grows by the
-  // chainage between each break and the next.
-  double first = -HUGE_VAL, last = HUGE_VAL;
-  if (!m_breaks.empty()) {
-    first = m_breaks.front().before + m_breaks.front().length;
-    last = first;
-    for (size_t i = 1; i < m_breaks.size(); ++i)
-      last += m_breaks[i].before - (m_breaks[i - 1].before + m_breaks[i - 1].length);
-  }
-  double start = 0.0, end = 0.0;
-  return CheckedChainageRange(m_options.startChainage, m_options.endChainage, static_cast<int>(m_breaks.size()),
-                              m_breaks.data(), first, last, start, end);
+  return BreakTableRangeHolds(m_breaks, m_options.startChainage, m_options.endChainage);
 }
 
 void CFillCutOptionsDlg::OnOK() {

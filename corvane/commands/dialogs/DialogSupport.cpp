@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "GroundLines.h"
 #include "XLDataBase.h"
 #include "arx/adscodes.h"
 #include "arx/edinput.h"
@@ -30,6 +31,20 @@ void BaselineRangeOfBreaks(const std::vector<BreakRecord>& breaks, CString& star
   start = text;
   ChainageText3Decimals(last.prefixBefore, last.before, text);
   end = text;
+}
+
+bool BreakTableRangeHolds(const std::vector<BreakRecord>& breaks, const CString& start, const CString& end) {
+  // The mileage runs from the first break's chainage ahead and grows by the
+  // chainage between each break and the next.
+  double first = -HUGE_VAL, last = HUGE_VAL;
+  if (!breaks.empty()) {
+    first = breaks.front().before + breaks.front().length;
+    last = first;
+    for (size_t i = 1; i < breaks.size(); ++i) last += breaks[i].before - (breaks[i - 1].before + breaks[i - 1].length);
+  }
+  double startMileage = 0.0, endMileage = 0.0;
+  return CheckedChainageRange(start, end, static_cast<int>(breaks.size()), breaks.data(), first, last, startMileage,
+                              endMileage);
 }
 
 bool BaselineRangeFromBreakTable(CString& start, CString& end) {

@@ -27,6 +27,14 @@ bool BaselineRangeFromBreakTable(CString& start, CString& end);
 bool BaselineBreakTable(std::vector<BreakRecord>& breaks);
 void BaselineRangeOfBreaks(const std::vector<BreakRecord>& breaks, CString& start, CString& end);
 
+// Whether a command can take the chainage range `start`～`end` (empty for
+// the line's start or end) on the line of `breaks`, as its dialog's OK asks
+// before the command loads anything: CheckedChainageRange between the line's
+// ends as the break table gives them (without a table only the texts and
+// their order are checked; the command names what is missing). Its message
+// is shown when not.
+bool BreakTableRangeHolds(const std::vector<BreakRecord>& breaks, const CString& start, const CString& end);
+
 // Hides `dialog`, asks for a point with `prompt` and shows the dialog again.
 // The point's X and Y are truncated toward zero to whole numbers. False when
 // no point was given.

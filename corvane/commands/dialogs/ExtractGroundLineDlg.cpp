@@ -23,9 +23,18 @@ void CExtractGroundLineDlg::DoDataExchange(CDataExchange* pDX) {
 BOOL CExtractGroundLineDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   if (!ReadProjectAndScheme()) return FALSE;
+  BaselineBreakTable(m_breaks);
   m_outputPath = g_ProjectFolder + "\\data\\" + g_SchemeName + ".dmx";
   UpdateData(FALSE);
   return TRUE;
+}
+
+// A range the command could not take is refused here, with its message,
+// before the terrain model is loaded; the dialog stays open with what was typed.
+void CExtractGroundLineDlg::OnOK() {
+  if (!UpdateData(TRUE)) return;
+  if (!BreakTableRangeHolds(m_breaks, m_startChainage, m_endChainage)) return;
+  EndDialog(IDOK);
 }
 
 void CExtractGroundLineDlg::OnBrowse() {

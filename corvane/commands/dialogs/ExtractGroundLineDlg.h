@@ -3,7 +3,10 @@
 // "提取横断面地面线"): the chainage range and the output file of the ground
 // lines interpolated from the terrain model.
 
+#include <vector>
+
 #include "mfc/afxwin.h"
+#include "project/BreakTable.h"
 
 class CExtractGroundLineDlg : public CDialog {
  public:
@@ -15,6 +18,10 @@ class CExtractGroundLineDlg : public CDialog {
 
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
+  void OnOK() override;
   afx_msg void OnBrowse();
   DECLARE_MESSAGE_MAP()
+
+ private:
+  std::vector<BreakRecord> m_breaks;  // the baseline's break table, for the range's check at OK
 };

@@ -169,6 +169,39 @@ TEST_F(CorvaneDialogs, GroundLineOutputFileAndBrowse) {
   }
 }
 
+// The ground-line extraction dialog refuses at its OK a range the command
+// could not take, with the command's message, before anything is loaded;
+// it stays open with what was typed and the next answer's OK closes it.
+// Empty texts stand for the line's ends.
+TEST_F(CorvaneDialogs, AnExtractionRangeTheCommandCannotTakeKeepsTheDialogOpen) {
+  struct Case {
+    const char* bad;      // the answer's words before its OK
+    const char* message;  // the refusal ("" when taken)
+  };
+  const Case cases[] = {
+      {"225=abc", "起始里程\"abc\"不是里程!"},
+      {"225=DK1+000 224=DK1e400", "终止里程\"DK1e400\"不是里程!"},
+      {"225=DK2+000 224=DK1+000", "起始里程DK2+000在终止里程DK1+000之后!"},
+      {"225= 224=", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bad);
+    platform::TranscriptCapture transcript;
+    Answer(std::string("@206 ") + c.bad + " IDOK");
+    if (*c.message) Answer("@206 225=DK1+500 224=DK1+800 IDOK");
+    CExtractGroundLineDlg dialog(nullptr, "DK1+000", "DK2+000");
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    if (*c.message) {
+      EXPECT_TRUE(transcript.contains(c.message)) << transcript.text();
+      EXPECT_STREQ(dialog.m_startChainage.GetString(), "DK1+500");
+      EXPECT_STREQ(dialog.m_endChainage.GetString(), "DK1+800");
+    } else {
+      EXPECT_FALSE(transcript.contains("里程")) << transcript.text();
+      EXPECT_STREQ(dialog.m_startChainage.GetString(), "");
+    }
+  }
+}
+
 TEST_F(CorvaneDialogs, OptionDialogsHandTheirChoicesToTheCommands) {
   Answer("@205 2051=1 2055=0 2054=50 IDOK");
   CFillCutOptionsDlg fillCut;
