@@ -341,8 +341,8 @@ class RecordsetImpl : public ComObject<_Recordset> {
   std::vector<Undo> m_undo;
 
   sqlite3_stmt* m_insert = nullptr;
-  // A forward-only cursor's statement, stepped as the cursor moves; null for
-  // other cursors and once its rows have all been read.
+  // A forward-only cursor's statement, stepped as the cursor moves (and run
+  // again by MoveFirst); null for other cursors.
   sqlite3_stmt* m_stream = nullptr;
   bool m_streaming = false;      // a forward-only cursor
   bool m_streamDone = false;     // its statement gave its last row

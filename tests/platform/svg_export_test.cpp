@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -19,6 +20,7 @@
 #include "arx/dxffile.h"
 #include "arx/textcodes.h"
 #include "dwg_fixture.h"
+#include "platform/test_support.h"
 #include "win/transcript.h"
 
 namespace {
@@ -572,5 +574,26 @@ TEST_F(SvgExport, TheFileHoldsTheSheetShapeByShapeInItsOrder) {
       SCOPED_TRACE(i);
       EXPECT_NEAR(lefts[i], margin + c.lefts[i] * pxPerUnit, 0.02);
     }
+  }
+
+  // A disk that refuses the file part way (in its first buffer, at the long
+  // shape written whole, near its end): the file saved before stays as it
+  // was, nothing is left beside it, and the transcript says why.
+  const std::string file = path("sheet.svg");
+  ASSERT_EQ(platform::exportSvg(*db(), file, platform::SvgOptions{}), Acad::eOk);
+  const std::string before = dwgtest::readBytes(file);
+  for (size_t limit : {size_t{4096}, size_t{300000}, before.size() - 100}) {
+    SCOPED_TRACE(limit);
+    platform::TranscriptCapture shown;
+    {
+      testsupport::ScopedFileSizeLimit small(limit);
+      ASSERT_TRUE(small.ok());
+      EXPECT_EQ(platform::exportSvg(*db(), file, platform::SvgOptions{}), Acad::eFileAccessErr);
+    }
+    EXPECT_TRUE(shown.contains("Cannot write " + file + ": ")) << shown.text();
+    EXPECT_EQ(dwgtest::readBytes(file), before);
+    int entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(m_dir)) entries += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(entries, 1);
   }
 }
