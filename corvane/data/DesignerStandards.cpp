@@ -97,6 +97,8 @@ bool CrossSectionDesigner::ReadStandardsInto(CrossSectionDesigner& target, int t
                                              const BreakRecord* breakTable) {
   const MileageOfChainage mileage = MileageThrough(tableCount, breakTable);
   SchemeDatabase& db = schemeDb;
+  // The line's tables are read on one connection, its break table once.
+  const SchemeDatabase::HeldReads held(db);
   for (int request = 0; request < kDesignStandardRequestCount; ++request) {
     // A refused table has been named in a message: nothing is designed from it.
     if (!db.ReadDesignStandards(kDesignStandardRequestOrder[request])) return false;

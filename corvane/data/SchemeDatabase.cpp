@@ -61,9 +61,20 @@ SchemeDatabase::~SchemeDatabase() {
 
 // ---- Connection -------------------------------------------------------------
 
+SchemeDatabase::HeldReads::HeldReads(SchemeDatabase& db) : m_db(db) { m_db.m_held = true; }
+
+SchemeDatabase::HeldReads::~HeldReads() {
+  m_db.m_held = false;
+  m_db.m_breaksKept = false;
+  m_db.m_rangeKept = false;
+  m_db.CloseQuery();
+}
+
 bool SchemeDatabase::OpenConnection(const CString& path) {
   recordset.Close();
+  if (m_held && connection.IsOpen() && path == m_heldPath) return true;
   connection.Close();
+  m_heldPath = path;
   CString text;
   text.Format("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%s", path.GetString());
   if (!connection.Open(text, -1)) {
@@ -77,7 +88,7 @@ bool SchemeDatabase::Connect() { return OpenConnection(databasePath); }
 
 void SchemeDatabase::CloseQuery() {
   recordset.Close();
-  connection.Close();
+  if (!m_held) connection.Close();
 }
 
 int SchemeDatabase::OpenLineTable(CString path, CString tableName) {
@@ -159,6 +170,12 @@ bool SchemeDatabase::GetLineChainageRange(CString tableName, int detour, char* s
 }
 
 void SchemeDatabase::GetChainageRange(int line, int detour, char* start, char* end, size_t size) {
+  const LineKey key{line, detour, databasePath};
+  if (m_held && m_rangeKept && m_rangeOf == key) {
+    CopyText(start, size, m_rangeStart);
+    CopyText(end, size, m_rangeEnd);
+    return;
+  }
   bool found;
   if (line == 0) found = GetBaselineChainageRange("断链表", start, end, size);
   else if (line == -1) found = GetLineChainageRange("左线断链表", detour, start, end, size);
@@ -167,6 +184,12 @@ void SchemeDatabase::GetChainageRange(int line, int detour, char* start, char* e
   if (!found) {
     CopyText(start, size, kDefaultStart);
     CopyText(end, size, kDefaultEnd);
+  }
+  if (m_held) {
+    CopyText(m_rangeStart, sizeof m_rangeStart, start);
+    CopyText(m_rangeEnd, sizeof m_rangeEnd, end);
+    m_rangeOf = key;
+    m_rangeKept = true;
   }
 }
 
@@ -187,6 +210,21 @@ void SchemeDatabase::GetLineRemark(CString tableName, int detour, CString& remar
 // ---- Break table of the current line ------------------------------------------------
 
 void SchemeDatabase::LoadBreakTables() {
+  if (m_held && m_breaksKept && m_breaksOf == CurrentLineKey()) {
+    breakCount = m_keptBreakCount;
+    std::copy(m_keptBreaks, m_keptBreaks + m_keptBreakCount, breaks);
+    return;
+  }
+  ReadBreakTables();
+  if (m_held && (currentLine == 0 || currentLine == -1 || currentLine == 1)) {
+    m_breaksKept = true;
+    m_breaksOf = CurrentLineKey();
+    m_keptBreakCount = std::clamp(breakCount, 0, kMaxBreaks);
+    std::copy(breaks, breaks + m_keptBreakCount, m_keptBreaks);
+  }
+}
+
+void SchemeDatabase::ReadBreakTables() {
   if (currentLine == 0) {
     XLDataBase table;
     table.ReadTable(databasePath, "断链表");

@@ -9,7 +9,9 @@
 // Callers set currentLine, detourNumber and databasePath before they call.
 // Every operation opens the connection on databasePath and closes it again
 // before it returns, except OpenLineTable after it answered 1 (the caller
-// reads the rows and closes).
+// reads the rows and closes), and except while a HeldReads lives: the
+// operations then share one connection, and the line's break table and
+// chainage range are read once.
 //
 // Messages (message boxes): "连接数据库失败!" when the database cannot be
 // opened; "数据库没有打开或已经关闭!" when OpenLineTable finds the connection
@@ -59,6 +61,23 @@ class SchemeDatabase : public BAS_DRAW_FUN {
   ~SchemeDatabase() override;
   SchemeDatabase(const SchemeDatabase&) = delete;
   SchemeDatabase& operator=(const SchemeDatabase&) = delete;
+
+  // While it lives, the reads of `db` (the twenty-two design-standard tables
+  // of a line, say) share one connection on databasePath, opened by the
+  // first of them and closed when it ends, and the current line's break
+  // table and chainage range are read once and kept: a line's standards are
+  // read without opening the database for each table. Nothing may write
+  // through `db` meanwhile.
+  class HeldReads {
+   public:
+    explicit HeldReads(SchemeDatabase& db);
+    ~HeldReads();
+    HeldReads(const HeldReads&) = delete;
+    HeldReads& operator=(const HeldReads&) = delete;
+
+   private:
+    SchemeDatabase& m_db;
+  };
 
   // Opens the connection on databasePath. False after the message
   // "连接数据库失败!".
@@ -188,6 +207,9 @@ class SchemeDatabase : public BAS_DRAW_FUN {
   // when `checked` a number within the bounds of a chainage.
   void ReadKey(ChainageKey& key, long position, bool checked = false);
 
+  // LoadBreakTables's read of the table.
+  void ReadBreakTables();
+
   // Reads one design-standard table into `target`: the line's rows, or one
   // default row made by `makeDefault(row, startText, endText)`. False when
   // the table was refused (the line then gets the default row too).
@@ -195,4 +217,23 @@ class SchemeDatabase : public BAS_DRAW_FUN {
   bool ReadStandardTable(const char* tableName, OwnedRowArray<Row>& target, ReadRow readRow,
                          MakeDefault makeDefault);
   void ReadSlopeRow(SlopeGradesRow& row);
+
+  // Kept while a HeldReads lives: the path its connection is open on, and
+  // the line (and path) whose break table and chainage range were read.
+  struct LineKey {
+    int line = 0, detour = 0;
+    CString path;
+    bool operator==(const LineKey& o) const { return line == o.line && detour == o.detour && path == o.path; }
+  };
+  LineKey CurrentLineKey() const { return LineKey{currentLine, detourNumber, databasePath}; }
+  bool m_held = false;
+  CString m_heldPath;
+  bool m_breaksKept = false;
+  LineKey m_breaksOf;
+  int m_keptBreakCount = 0;
+  BreakRecord m_keptBreaks[kMaxBreaks];
+  bool m_rangeKept = false;
+  LineKey m_rangeOf;
+  char m_rangeStart[kChainageTextSize] = {};
+  char m_rangeEnd[kChainageTextSize] = {};
 };

@@ -140,40 +140,70 @@ TEST_F(SchemeDatabaseTest, RemarksOfDetourSections) {
   }
 }
 
-TEST_F(SchemeDatabaseTest, BreakTableOfTheCurrentLine) {
-  struct Break {
-    double before, length;
-    const char* prefixBefore;
-    const char* prefixAfter;
-  };
-  struct Case {
-    int line, detour;
-    std::vector<Break> breaks;
-  };
-  const Case cases[] = {
-      {0, -1, {{100, 0, "DK", "DK"}, {2000, 50, "DK", "DK"}, {5123.4, 0, "DK", "DK"}}},
-      {-1, 0, {{1200.5, 0, "ZK", "ZK"}, {2300.25, 10, "ZK", "ZK"}}},
-      {1, 0, {{800, 0, "YK", "YK"}, {1500.75, 0, "YK", "YK"}}},
-      {1, 4, {}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "line " << c.line << " detour " << c.detour);
-    m_scheme.breakCount = 99;
-    m_scheme.currentLine = c.line;
-    m_scheme.detourNumber = c.detour;
-    m_scheme.LoadBreakTables();
-    ASSERT_EQ(m_scheme.breakCount, static_cast<int>(c.breaks.size()));
-    for (size_t i = 0; i < c.breaks.size(); ++i) {
-      EXPECT_DOUBLE_EQ(m_scheme.breaks[i].before, c.breaks[i].before) << i;
-      EXPECT_DOUBLE_EQ(m_scheme.breaks[i].length, c.breaks[i].length) << i;
-      EXPECT_STREQ(m_scheme.breaks[i].prefixBefore, c.breaks[i].prefixBefore) << i;
-      EXPECT_STREQ(m_scheme.breaks[i].prefixAfter, c.breaks[i].prefixAfter) << i;
-    }
+struct Break {
+  double before, length;
+  const char* prefixBefore;
+  const char* prefixAfter;
+};
+struct LineBreaks {
+  int line, detour;
+  std::vector<Break> breaks;
+};
+// The break tables of the project's lines.
+const std::vector<LineBreaks> kLineBreaks = {
+    {0, -1, {{100, 0, "DK", "DK"}, {2000, 50, "DK", "DK"}, {5123.4, 0, "DK", "DK"}}},
+    {-1, 0, {{1200.5, 0, "ZK", "ZK"}, {2300.25, 10, "ZK", "ZK"}}},
+    {1, 0, {{800, 0, "YK", "YK"}, {1500.75, 0, "YK", "YK"}}},
+    {1, 4, {}},
+};
+
+void ExpectBreaksOf(SchemeDatabase& scheme, const LineBreaks& c) {
+  SCOPED_TRACE(testing::Message() << "line " << c.line << " detour " << c.detour);
+  scheme.breakCount = 99;
+  scheme.currentLine = c.line;
+  scheme.detourNumber = c.detour;
+  scheme.LoadBreakTables();
+  ASSERT_EQ(scheme.breakCount, static_cast<int>(c.breaks.size()));
+  for (size_t i = 0; i < c.breaks.size(); ++i) {
+    EXPECT_DOUBLE_EQ(scheme.breaks[i].before, c.breaks[i].before) << i;
+    EXPECT_DOUBLE_EQ(scheme.breaks[i].length, c.breaks[i].length) << i;
+    EXPECT_STREQ(scheme.breaks[i].prefixBefore, c.breaks[i].prefixBefore) << i;
+    EXPECT_STREQ(scheme.breaks[i].prefixAfter, c.breaks[i].prefixAfter) << i;
   }
+}
+
+TEST_F(SchemeDatabaseTest, BreakTableOfTheCurrentLine) {
+  for (const LineBreaks& c : kLineBreaks) ExpectBreaksOf(m_scheme, c);
   // Another line code changes nothing.
   m_scheme.currentLine = 3;
   m_scheme.LoadBreakTables();
   EXPECT_EQ(m_scheme.breakCount, 0);
+}
+
+// While reads are held (a line's twenty-two standard tables) they share one
+// connection, and a line's break table is read once: each line still gets
+// its own, whichever was read before it; one changed meanwhile by another
+// program is read afresh by the next held reads, not by these.
+TEST_F(SchemeDatabaseTest, HeldReadsShareOneConnectionAndReadEachLinesBreakTableOnce) {
+  {
+    const SchemeDatabase::HeldReads held(m_scheme);
+    for (int pass = 0; pass < 2; ++pass) {
+      for (const LineBreaks& c : kLineBreaks) ExpectBreaksOf(m_scheme, c);
+      for (auto c = kLineBreaks.rbegin(); c != kLineBreaks.rend(); ++c) ExpectBreaksOf(m_scheme, *c);
+    }
+    m_scheme.currentLine = 0;
+    m_scheme.detourNumber = -1;
+    EXPECT_EQ(m_scheme.OpenLineTable(m_db.c_str(), "断链表"), 0);  // the table has no line columns
+    EXPECT_TRUE(m_scheme.connection.IsOpen());
+    ASSERT_TRUE(fixtures::ExecuteSql(m_db, "update 断链表 set 等号左里程数 = 150 where 等号左里程数 = 100"));
+    ExpectBreaksOf(m_scheme, kLineBreaks[0]);  // kept as it was read
+  }
+  EXPECT_FALSE(m_scheme.connection.IsOpen());
+  LineBreaks changed = kLineBreaks[0];
+  changed.breaks[0].before = 150;
+  ExpectBreaksOf(m_scheme, changed);
+  const SchemeDatabase::HeldReads again(m_scheme);
+  ExpectBreaksOf(m_scheme, changed);
 }
 
 TEST_F(SchemeDatabaseTest, SideLineBreakTableKeepsFiftyRows) {
