@@ -630,14 +630,7 @@ TEST_F(Import, ALongFileAndItsStoreShowTheirProgressOnTheCommandLine) {
 TEST_F(Import, ALineOfMoreRowsThanOneBatchIsStoredWholeAndInOrder) {
   // 1,100 stations: 2,200 rows in each table, more than the 2,048 rows one
   // recordset adds before the next takes over.
-  std::string text = "基线\n";
-  for (int s = 0; s < 1100; ++s) {
-    const int chainage = 25000 + 10 * s;
-    char station[96];
-    std::snprintf(station, sizeof station, "DK%d+%03d 100 1\n1 2 0.5 999 3 0.2 999\n", chainage / 1000, chainage % 1000);
-    text += station;
-  }
-  ImportText(text + "999\n");
+  ImportText(inputtest::StationsFileText(1100));
   ASSERT_TRUE(Said("成功导入文件")) << transcript.text();
   ASSERT_TRUE(input.OnWriteDatabase()) << transcript.text();
   for (const char* table : {"用户横断面岩层线表", "横断面岩层线表"}) {

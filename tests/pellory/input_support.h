@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -48,6 +49,19 @@ inline ::testing::AssertionResult InPairs(const EarthLineList& list) {
       return ::testing::AssertionFailure() << "pair " << i / 2 << " at " << l.chainage << " / " << r.chainage;
   }
   return ::testing::AssertionSuccess();
+}
+
+// A ground-line file of the base line (as 导入文件 reads it) of `stations`
+// stations 10 m apart from DK25+000, each with one point a side.
+inline std::string StationsFileText(int stations) {
+  std::string text = "基线\n";
+  for (int s = 0; s < stations; ++s) {
+    const int chainage = 25000 + 10 * s;
+    char station[96];
+    std::snprintf(station, sizeof station, "DK%d+%03d 100 1\n1 2 0.5 999 3 0.2 999\n", chainage / 1000, chainage % 1000);
+    text += station;
+  }
+  return text + "999\n";
 }
 
 class InputTest : public ::testing::Test {

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -125,15 +124,8 @@ TEST_F(TwoPalettes, AStaleStoreIsRefusedAndLosesNothing) {
 // other palette, makes the next store refuse and keep both tables.
 TEST_F(TwoPalettes, ALongLineStoredAgainGoesThroughAndAnotherProgramsChangeInItsLastRowIsSeen) {
   Open(GroundLineInput::kBaseLine, "基线");
-  std::string text = "基线\n";
-  for (int s = 0; s < 1030; ++s) {
-    const int chainage = 25000 + 10 * s;
-    char station[96];
-    std::snprintf(station, sizeof station, "DK%d+%03d 100 1\n1 2 0.5 999 3 0.2 999\n", chainage / 1000, chainage % 1000);
-    text += station;
-  }
   const std::string file = m_dir + "/long.txt";
-  fixtures::writeTextFile(file, text + "999\n");
+  fixtures::writeTextFile(file, inputtest::StationsFileText(1030));
   platform::queueAnswer("file", file);
   input.OnImportText();
   ASSERT_TRUE(input.OnWriteDatabase()) << transcript.text();
