@@ -3,6 +3,8 @@
 #include "CorvaneCommands.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "CrossSectionDesigner.h"
 #include "DesignerGlobals.h"
@@ -59,9 +61,13 @@ void OnCmdCALTWB() {
 }
 
 void OnCmdCALHDMDMX() {
+  // The break table read once: the range the dialog proposes, and the line
+  // its OK checks a range against.
+  std::vector<BreakRecord> breaks;
   CString start, end;
-  BaselineRangeFromBreakTable(start, end);
+  if (BaselineBreakTable(breaks)) BaselineRangeOfBreaks(breaks, start, end);
   CExtractGroundLineDlg dialog(nullptr, start, end);
+  dialog.TakeBreakTable(std::move(breaks));
   if (dialog.DoModal() != IDOK) return;
   WithFreshDesigner([&](CrossSectionDesigner& d) {
     d.CmdInterpolateGroundLines(dialog.m_startChainage, dialog.m_endChainage, dialog.m_outputPath);

@@ -142,15 +142,14 @@ int CrossSectionDesigner::ReadBaselineSectionTables() {
   CloseTable(*this);
   if (!built) return 0;
 
-  // The two long tables are walked once, a row at a time.
   const CString groundTable = "横断面地面线表";
-  if (!OpenSchemeTable(groundTable, false, true)) return 0;
+  if (!OpenSchemeTable(groundTable, false)) return 0;
   const int groundRows = ReadGroundLineRows(recordSet, groundTable, SectionTableLayout{0, false}, false, sections);
   CloseTable(*this);
   if (groundRows < 0) return 0;
 
   const CString rockTable = "横断面岩层线表";
-  if (OpenSchemeTable(rockTable, false, true)) {
+  if (OpenSchemeTable(rockTable, false)) {
     const int rockRows = ReadRockLayerRows(recordSet, rockTable, SectionTableLayout{0, true}, sections);
     CloseTable(*this);
     if (rockRows < 0) return 0;

@@ -23,15 +23,14 @@ const char kConnectPrefix[] = "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=";
 // (the query found no row, or the table is not in the database at all) from
 // one that means the database could not be asked.
 int OpenTableQuery(CAdoConnection& connection, CAdoRecordSet& recordSet, const CString& sql,
-                   const CString& tableName, bool held, bool& withoutRows, bool forwardOnly = false) {
+                   const CString& tableName, bool held, bool& withoutRows) {
   withoutRows = false;
   if (!connection.IsOpen()) {
     acedAlert("数据库没有打开或已经关闭!");
     return 0;
   }
   recordSet.SetAdoConnection(&connection);
-  const int opened = forwardOnly ? recordSet.Open(sql, adCmdText, adOpenForwardOnly, adLockReadOnly)
-                                 : recordSet.Open(sql, adCmdText, adOpenDynamic, adLockOptimistic);
+  const int opened = recordSet.Open(sql, adCmdText, adOpenDynamic, adLockOptimistic);
   if (opened == 1) return 1;
   acutPrintf("没有%s记录\n", tableName.GetString());
   recordSet.Close();
@@ -63,7 +62,7 @@ void CrossSectionDesigner::CloseSchemeTable() {
   if (!connectionHeld) connection.Close();
 }
 
-int CrossSectionDesigner::OpenSchemeTable(CString tableName, bool firstLayerLeftOnly, bool forwardOnly) {
+int CrossSectionDesigner::OpenSchemeTable(CString tableName, bool firstLayerLeftOnly) {
   lastTableWithoutRows = false;
   recordSet.Close();
   if (!ConnectScheme(connection, connectionHeld, schemeDatabasePath, false)) {
@@ -74,7 +73,7 @@ int CrossSectionDesigner::OpenSchemeTable(CString tableName, bool firstLayerLeft
     sqlText.Format("select * from %s where 层号=%d and 左或右='左' order by ID", tableName.GetString(), 0);
   else
     sqlText = "select * from " + tableName;
-  return OpenTableQuery(connection, recordSet, sqlText, tableName, connectionHeld, lastTableWithoutRows, forwardOnly);
+  return OpenTableQuery(connection, recordSet, sqlText, tableName, connectionHeld, lastTableWithoutRows);
 }
 
 int CrossSectionDesigner::OpenDetourTable(CString tableName, int detourNumber, bool firstLayerLeftOnly) {

@@ -65,9 +65,11 @@ class SchemeDatabase : public BAS_DRAW_FUN {
   // While it lives, the reads of `db` (the twenty-two design-standard tables
   // of a line, say) share one connection on databasePath, opened by the
   // first of them and closed when it ends, and the current line's break
-  // table and chainage range are read once and kept: a line's standards are
-  // read without opening the database for each table. Nothing may write
-  // through `db` meanwhile.
+  // table and chainage range are read once and kept (the baseline's through
+  // XLDataBase, on a connection of its own, once): a line's standards are
+  // read without opening the database for each table. A change another
+  // program makes meanwhile to a break table is seen by the next HeldReads.
+  // Nothing may write through `db` meanwhile.
   class HeldReads {
    public:
     explicit HeldReads(SchemeDatabase& db);

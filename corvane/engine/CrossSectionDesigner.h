@@ -465,10 +465,8 @@ class CrossSectionDesigner : public BAS_DRAW_FUN {
   // firstLayerLeftOnly set, the layer-0 left rows by ID (each measured station
   // once). 1 when the record set is on its first row; 0 otherwise (missing
   // table or no rows: "没有<table>记录" on the command line; connection and
-  // record set are then closed). `forwardOnly`: the rows are read once from
-  // the first to the last (no count, no move back), one at a time, never all
-  // held in memory.
-  int OpenSchemeTable(CString tableName, bool firstLayerLeftOnly, bool forwardOnly = false);
+  // record set are then closed).
+  int OpenSchemeTable(CString tableName, bool firstLayerLeftOnly);
   // The same for the rows of detour section `detourNumber` of a detour table,
   // by ID (for 左线绕行段横断面岩层线表 / 右线绕行段横断面岩层线表 with the flag
   // set, the section's layer-0 left rows).

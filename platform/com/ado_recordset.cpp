@@ -1,5 +1,6 @@
-// ADODB.Recordset over SQLite: the rows of a query held in memory, the
-// writes made through the connection in units committed by Update.
+// ADODB.Recordset over SQLite: the rows of a query held in memory (a
+// forward-only read-only cursor holds one row at a time), the writes made
+// through the connection in units committed by Update.
 #include <algorithm>
 #include <cstring>
 #include <mutex>
@@ -481,7 +482,9 @@ HRESULT RecordsetImpl::get_BOF(VARIANT_BOOL* value) {
   if (!value) return E_POINTER;
   HRESULT hr = needOpen();
   if (FAILED(hr)) return hr;
-  bool bof = m_editMode != adEditAdd && (m_pos < 0 || m_visible == 0);
+  // A forward-only cursor is before its first row only when it has none.
+  bool bof = m_streaming ? m_streamPassed == 0 && m_visible == 0
+                         : m_editMode != adEditAdd && (m_pos < 0 || m_visible == 0);
   *value = bof ? VARIANT_TRUE : VARIANT_FALSE;
   return S_OK;
 }

@@ -404,6 +404,19 @@ TEST_F(Terminal, TheGroundLineDialogsRefuseARangeOffTheLineAtTheirOk) {
   }
 }
 
+// CALHDMDMX read the scheme's break table for the range its dialog proposes
+// and again as the dialog opened: a table without rows was said twice.
+TEST_F(Terminal, AnEmptyBreakTableIsSaidOnceByTheExtractionDialog) {
+  SampleInstall sample("terminal_extraction_breaks");
+  ASSERT_TRUE(sample.error.empty()) << sample.error;
+  ASSERT_TRUE(fixtures::ExecuteSql(sample.Database(), "delete from 断链表"));
+  Outcome r = run({"--install", sample.install.string(), "--load", "corvane", "--interactive"}, 120,
+                  "CALHDMDMX\nIDCANCEL\n");
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(count(r.out, "断链表没有记录!"), 1u) << r.out;
+  EXPECT_EQ(count(r.out, "  225 edit [起始里程:] = \"\""), 1u) << r.out;  // no range to propose
+}
+
 // The navigator's table editor over the sample project: a station renamed,
 // the editor's 取消 asks whether to save, and the input ends there. 取消 keeps
 // the editor open; at unload the close question (是/否) takes 否: the table

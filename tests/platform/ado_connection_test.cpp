@@ -542,6 +542,9 @@ TEST(AdoConnectionTest, AForwardOnlyCursorReadsEachRowOnceAndGoesOnlyForward) {
   ASSERT_EQ(forward->MoveFirst(), S_OK);  // the query again, from its first row
   EXPECT_EQ(walk(forward), expected);
   EXPECT_TRUE(ado_test::eof(forward));
+  VARIANT_BOOL bof = VARIANT_TRUE;
+  forward->get_BOF(&bof);
+  EXPECT_FALSE(bof);  // past the end of rows it had, not an empty result
   EXPECT_EQ(forward->MoveNext(), adErrNoCurrentRecord);
   ASSERT_EQ(forward->MoveFirst(), S_OK);  // also after the end
   EXPECT_EQ(ado_test::cell(forward, 1L).lVal, 5);
@@ -551,6 +554,8 @@ TEST(AdoConnectionTest, AForwardOnlyCursorReadsEachRowOnceAndGoesOnlyForward) {
   _RecordsetPtr none = openForward("select * from F where v > 10");
   ASSERT_TRUE(none);
   EXPECT_TRUE(ado_test::eof(none));
+  none->get_BOF(&bof);
+  EXPECT_TRUE(bof);
   EXPECT_EQ(none->MoveFirst(), adErrNoCurrentRecord);
 
   // A connection that closes under an open cursor closes it.

@@ -23,7 +23,7 @@ void CExtractGroundLineDlg::DoDataExchange(CDataExchange* pDX) {
 BOOL CExtractGroundLineDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   if (!ReadProjectAndScheme()) return FALSE;
-  BaselineBreakTable(m_breaks);
+  if (!m_breaksTaken) BaselineBreakTable(m_breaks);
   m_outputPath = g_ProjectFolder + "\\data\\" + g_SchemeName + ".dmx";
   UpdateData(FALSE);
   return TRUE;
