@@ -253,6 +253,9 @@ void GroundLineInput::MergeGroundLineRecords() {
   // (a list filled in chainage order), else found as PairInsertIndex does.
   PairFinder present(db.rockLayers);
   int known = static_cast<int>(db.rockLayers.GetSize() / 2);
+  // Room for every pair to come, taken once when the first one is added: a
+  // list grown pair by pair would move (and touch fresh memory) again and again.
+  db.rockLayers.SetSize(db.rockLayers.GetSize(), total);
   double highestKey = -std::numeric_limits<double>::infinity();  // a key that is no number never exceeds one
   for (INT_PTR i = 0; i + 1 < db.rockLayers.GetSize(); i += 2)
     highestKey = std::max(highestKey, db.rockLayers[i].chainage + 0.01 * db.rockLayers[i].layer);
