@@ -271,6 +271,7 @@ void GroundLineInput::MergeGroundLineRecords() {
     highestKey = std::max(highestKey, key);
   }
   acedRestoreStatusBar();
+  db.rockLayers.SetSize(db.rockLayers.GetSize(), 0);  // later edits grow the list as before
   db.rockLayerCount = static_cast<int>(db.rockLayers.GetSize());
   // The ground lines are in the record list now: their own list, as long as
   // the line, is not kept beside it.

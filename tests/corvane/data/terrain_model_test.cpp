@@ -285,6 +285,41 @@ TEST_F(TerrainHandTest, CloseReleasesTheModel) {
 
 }  // namespace
 
+namespace {
+
+// The corners of side x side squares of `step` metres, corner (i, j) numbered
+// i (side + 1) + j and at height(i, j).
+template <class Height>
+std::vector<terrain::SurveyPoint> SquareCorners(int side, double step, Height height) {
+  std::vector<terrain::SurveyPoint> points;
+  for (int i = 0; i <= side; ++i)
+    for (int j = 0; j <= side; ++j) points.push_back({i * step, j * step, height(i, j), 0});
+  return points;
+}
+
+// The 2 side^2 triangles of those squares, square s = side i + j as triangles
+// 2s and 2s+1, its corners a (i, j), b (i+1, j), c (i+1, j+1), d (i, j+1):
+// cut by the diagonal a-c into (a, b, c) and (a, c, d), or, when `otherDiagonal`,
+// by b-d into (a, b, d) and (b, c, d).
+std::vector<terrain::TinTriangle> SquareTriangles(int side, bool otherDiagonal) {
+  auto id = [side](int i, int j) { return i * (side + 1) + j; };
+  std::vector<terrain::TinTriangle> triangles(2 * side * side);
+  for (int i = 0; i < side; ++i)
+    for (int j = 0; j < side; ++j) {
+      const int s = i * side + j;
+      const int32_t a = id(i, j), b = id(i + 1, j), c = id(i + 1, j + 1), d = id(i, j + 1);
+      const int32_t first[2][3] = {{a, b, c}, {a, b, d}};
+      const int32_t second[2][3] = {{a, c, d}, {b, c, d}};
+      for (int k = 0; k < 3; ++k) {
+        triangles[2 * s].vertex[k] = first[otherDiagonal][k];
+        triangles[2 * s + 1].vertex[k] = second[otherDiagonal][k];
+      }
+    }
+  return triangles;
+}
+
+}  // namespace
+
 // A dense network: a square of 61 by 61 points 10 m apart (far more points
 // than the file's 100 m grid has cells), each 10 m square cut by its diagonal
 // from (i, j) to (i+1, j+1) into the triangles 2s (below the diagonal) and
@@ -298,23 +333,8 @@ TEST(TerrainDense, EveryPointIsFoundInItsOwnTriangle) {
   constexpr int kSide = 60;
   constexpr double kStep = 10.0;
   auto height = [](int i, int j) { return 50.0 + (7 * i + 3 * j * j) % 11; };
-  std::vector<terrain::SurveyPoint> points;
-  for (int i = 0; i <= kSide; ++i)
-    for (int j = 0; j <= kSide; ++j) points.push_back({i * kStep, j * kStep, height(i, j), 0});
-  auto id = [](int i, int j) { return i * (kSide + 1) + j; };
-  std::vector<terrain::TinTriangle> triangles(2 * kSide * kSide);
-  for (int i = 0; i < kSide; ++i)
-    for (int j = 0; j < kSide; ++j) {
-      const int s = i * kSide + j;
-      const int32_t lower[3] = {id(i, j), id(i + 1, j), id(i + 1, j + 1)};
-      const int32_t upper[3] = {id(i, j), id(i + 1, j + 1), id(i, j + 1)};
-      for (int k = 0; k < 3; ++k) {
-        triangles[2 * s].vertex[k] = lower[k];
-        triangles[2 * s + 1].vertex[k] = upper[k];
-      }
-    }
   ProjectFolder folder;
-  folder.Write(points, triangles);
+  folder.Write(SquareCorners(kSide, kStep, height), SquareTriangles(kSide, false));
   TerrainModel model;
   ASSERT_TRUE(model.LoadFromFolder(folder.root().c_str()));
 
@@ -376,28 +396,10 @@ TEST(TerrainDense, AnswersDoNotDependOnEarlierLookupsOrModels) {
   constexpr int kSide = 20;
   constexpr double kStep = 10.0;
   auto height = [](int i, int j) { return 30.0 + (5 * i + 2 * j * j) % 13; };
-  std::vector<terrain::SurveyPoint> points;
-  for (int i = 0; i <= kSide; ++i)
-    for (int j = 0; j <= kSide; ++j) points.push_back({i * kStep, j * kStep, height(i, j), 0});
-  auto id = [](int i, int j) { return i * (kSide + 1) + j; };
-  auto network = [&](bool other) {
-    std::vector<terrain::TinTriangle> triangles(2 * kSide * kSide);
-    for (int i = 0; i < kSide; ++i)
-      for (int j = 0; j < kSide; ++j) {
-        const int s = i * kSide + j;
-        const int32_t a = id(i, j), b = id(i + 1, j), c = id(i + 1, j + 1), d = id(i, j + 1);
-        const int32_t first[2][3] = {{a, b, c}, {a, b, d}};
-        const int32_t second[2][3] = {{a, c, d}, {b, c, d}};
-        for (int k = 0; k < 3; ++k) {
-          triangles[2 * s].vertex[k] = first[other][k];
-          triangles[2 * s + 1].vertex[k] = second[other][k];
-        }
-      }
-    return triangles;
-  };
+  const std::vector<terrain::SurveyPoint> points = SquareCorners(kSide, kStep, height);
   ProjectFolder folderA("_a"), folderB("_b");
-  folderA.Write(points, network(false));
-  folderB.Write(points, network(true));
+  folderA.Write(points, SquareTriangles(kSide, false));
+  folderB.Write(points, SquareTriangles(kSide, true));
 
   struct Case {
     double x, y;
