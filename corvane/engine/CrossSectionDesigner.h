@@ -371,9 +371,10 @@ class CrossSectionDesigner : public BAS_DRAW_FUN {
   // outer wall does not rise more than half its depth), -1 not placed (count 0).
   static int PlaceTopDitch(const TopDitchStandard& ditch, int designCount, const PairXY* design, int groundCount,
                            const PairXY* ground, int& count, PairXY out[kDrainageDitchPoints]);
-  // Least-squares cross slope of the ground between start.x and endX; -1
-  // when the start lies beyond the last-but-one ground point; 0 (flat) when
-  // too few points remain for a fit.
+  // Least-squares cross slope of the ground between start.x and endX (two
+  // points: the line through them; one: the ground segment that holds the
+  // start); -1 when the start lies beyond the last-but-one ground point; 0
+  // (flat) when the points all stand at one offset.
   static double GroundCrossSlope(const PairXY& start, double endX, int groundCount, const PairXY* ground);
   // The design line with its formation lowered by `thickness` (4 % fall).
   static int LowerFormation(int direction, int designCount, const PairXY* design, double thickness,
