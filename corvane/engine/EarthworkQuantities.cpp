@@ -189,10 +189,6 @@ double LineChainageToMileage(const CrossSectionDesigner& d, const char* chainage
   return count > 0 ? BreakTableChainageToMileage(chainageText, count, table) : ChainageValue(chainageText);
 }
 
-void CrossSectionDesigner::SetAllExcavationClassAreas() {
-  for (int i = 0; i < SectionCount(); ++i) ApplyExcavationClasses(i);
-}
-
 void CrossSectionDesigner::RestoreSectionLabels() {
   for (SectionRecord& s : sections) MileageLabel(*this, s.mileage, s.label);
 }

@@ -85,9 +85,10 @@ TEST_F(SaveRunTest, SingleLineFilesAreWrittenAndReadBack) {
   EXPECT_EQ(Lines(ReadText(DataFile("HdmResultData")))[0], "3");
   EXPECT_EQ(Lines(ReadText(DataFile("HdmDetailArea")))[0], "3");
 
-  // A designer of its own reads them back: mileages, codes and areas; the
-  // class areas, which the files do not hold, come again from the 挖方分类
-  // row and the cut areas read back.
+  // A designer of its own reads them back: mileages, codes and areas, the
+  // class areas among them (the sections have no rock layers: the shares of
+  // the 挖方分类 row, 10/20/30/40 %, of their cut). A save of what was read
+  // back with another row classes them by that row.
   CrossSectionDesigner r;
   r.lineKind = "单线";
   ASSERT_EQ(r.ReadSectionResults(), 1);
@@ -101,13 +102,18 @@ TEST_F(SaveRunTest, SingleLineFilesAreWrittenAndReadBack) {
     EXPECT_DOUBLE_EQ(b.areas.fill, a.areas.fill);
     EXPECT_DOUBLE_EQ(b.areas.cut, a.areas.cut);
     EXPECT_DOUBLE_EQ(b.areas.turfLength, a.areas.turfLength);
-    EXPECT_DOUBLE_EQ(b.areas.excavationClass[0], 0.0);
+    for (int k = 0; k < 6; ++k) {
+      EXPECT_DOUBLE_EQ(b.areas.rockClass[k], a.areas.excavationClass[k]) << i << " class " << k + 1;
+      EXPECT_DOUBLE_EQ(b.areas.excavationClass[k], b.areas.rockClass[k]) << i << " class " << k + 1;
+    }
   }
+  EXPECT_DOUBLE_EQ(r.sections[2].areas.excavationClass[3], 0.4 * 41.0);
   r.excavationClass.Replace(1);
   r.excavationClass.rows[0].endMileage = 1.0e7;
   r.excavationClass.rows[0].percent[1] = 20;
-  r.SetAllExcavationClassAreas();
+  for (int i = 0; i < r.SectionCount(); ++i) r.ApplyExcavationClasses(i);
   EXPECT_DOUBLE_EQ(r.sections[2].areas.excavationClass[1], 0.2 * 41.0);
+  EXPECT_DOUBLE_EQ(r.sections[2].areas.rockClass[3], 0.0);
   // The saved ones were set from the row before the records were written.
   EXPECT_DOUBLE_EQ(d.sections[2].areas.excavationClass[3], 0.4 * 41.0);
 }
