@@ -37,7 +37,7 @@ test -s "$project/data/方案1.mdb" || fail "TREE made no data/方案1.mdb"
 
 # 5. The alignment, entered with sqlite3.
 "$py" "$here/own_project.py" alignment > "$scratch/alignment.sql"
-sqlite3 "$project/data/方案1.mdb" < "$scratch/alignment.sql"
+sqlite3 -bail "$project/data/方案1.mdb" < "$scratch/alignment.sql"
 
 # 6. The workflow in the project folder.
 sed 's/ 2054=20 / 2054=100 /' "$root/tools/own_workflow.scr" > "$scratch/own_workflow.scr"
