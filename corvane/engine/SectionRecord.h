@@ -40,13 +40,13 @@ struct PairXY {
   double y = 0.0;
 };
 
-// One ground line (layer 0) or rock-layer line of a section. Its points are
-// (distance from the centre, height difference to the centre ground
-// elevation), outwards on each side.
 // The rock type of a ground line read from a ground-line table (layer 0 of
 // 普通土, class II).
 inline constexpr int kGroundLineRockType = 2;
 
+// One ground line (layer 0) or rock-layer line of a section. Its points are
+// (distance from the centre, height difference to the centre ground
+// elevation), outwards on each side.
 struct GroundBlock {
   int layer = 0;     // layer number; 0 is the ground surface
   int rockType = 0;  // 1 .. 6 address the rock classes; others add to none

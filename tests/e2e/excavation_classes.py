@@ -200,7 +200,8 @@ def sheet_totals(data):
 # ---- The checks ----------------------------------------------------------------------------------------
 
 def label(mileage):
-    """The sample's chainage text of a baseline mileage (its first break)."""
+    """The sample's chainage text of a baseline mileage before its long chain
+    (DK40+318.55), past its short chain."""
     if mileage >= 28356.42 + 0.0005:
         mileage += SHORT_CHAIN
     return f"DK{int(mileage // 1000)}+{mileage % 1000:07.3f}"
@@ -256,6 +257,7 @@ def check_quantity_file(name, records, sections):
 
 
 def shares_at(mileage):
+    """The 挖方分类 shares (%) of the stretch that holds a baseline mileage."""
     for prefix, end, shares in STRETCHES:
         end_mileage = end if prefix == "DK" else 1.0e12
         if mileage <= end_mileage + 0.001:
