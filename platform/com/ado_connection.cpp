@@ -13,6 +13,7 @@
 #include "arx/edcmdline.h"
 #include "com/ado_impl.h"
 #include "crt/ascii.h"
+#include "crt/heldfiles.h"
 #include "crt/paths.h"
 #include "win/lastmessage.h"
 #include "win/transcript.h"
@@ -196,6 +197,7 @@ void registerOpen(const FileIdentity& file, const ConnectionImpl* connection) {
   OpenConnections& open = openConnections();
   std::lock_guard<std::mutex> lock(open.mutex);
   open.byFile.emplace(fileKey(file), connection);
+  databaseFileOpened(file.device, file.inode);
 }
 
 void unregisterOpen(const FileIdentity& file, const ConnectionImpl* connection) {
@@ -205,6 +207,7 @@ void unregisterOpen(const FileIdentity& file, const ConnectionImpl* connection) 
   for (auto it = first; it != last; ++it) {
     if (it->second == connection) {
       open.byFile.erase(it);
+      databaseFileClosed(file.device, file.inode);
       return;
     }
   }

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 
+#include "crt/textfile.h"
 #include "fixtures/run_command.h"
 #include "platform/ado_support.h"
+#include "win/filemap.h"
 #include "win/transcript.h"
 
 namespace {
@@ -119,6 +122,65 @@ TEST_F(AdoLocksTest, WhatTheProgramsOtherConnectionsDoLeavesAWritersLockHeld) {
   ASSERT_TRUE(otherProgram(db.path, "select count(*) from 坡度表; pragma integrity_check", &out)) << out;
   EXPECT_EQ(out, "4\nok\n");
   EXPECT_TRUE(otherProgramCanWrite(db.path));
+}
+
+// While a connection has the file open, the file layer opens no descriptor
+// of it of its own (closing it would drop the connection's locks) and puts no
+// file in its place: each way in is refused as a file in use, under any name
+// of the file. Once the connection closes, the file opens as any other.
+TEST_F(AdoLocksTest, TheFileLayerLeavesADatabaseFileAConnectionHasOpenAlone) {
+  const std::string link = db.dir + "/链接.mdb";
+  ASSERT_EQ(::symlink(db.path.c_str(), link.c_str()), 0);
+  const std::string copy = db.dir + "/副本.mdb";
+  const std::string other = db.dir + "/其他.mdb";
+  std::filesystem::copy_file(fixtures::TemplateDatabasePath(), other);
+  auto opened = [](const std::string& path, const char* mode) {
+    errno = 0;
+    FILE* f = platform::openFile(path.c_str(), mode);
+    if (f) std::fclose(f);
+    return f ? 0 : errno;
+  };
+  auto created = [](const std::string& path, DWORD access, DWORD disposition) {
+    HANDLE h = CreateFileA(path.c_str(), access, FILE_SHARE_READ, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return GetLastError();
+    CloseHandle(h);
+    return static_cast<DWORD>(ERROR_SUCCESS);
+  };
+  auto copied = [](const std::string& from, const std::string& to) {
+    return CopyFile(from.c_str(), to.c_str(), FALSE) ? static_cast<DWORD>(ERROR_SUCCESS) : GetLastError();
+  };
+  struct Case {
+    const char* what;
+    std::function<long()> run;  // the error (errno or Win32), 0 when it went through
+    long error;
+  };
+  const Case cases[] = {
+      {"a binary read", [&] { return opened(db.path, "rb"); }, EBUSY},
+      {"a text read", [&] { return opened(db.path, "r"); }, EBUSY},
+      {"a text write", [&] { return opened(db.path, "w"); }, EBUSY},
+      {"a binary read under another name", [&] { return opened(link, "rb"); }, EBUSY},
+      {"a replacement", [&] { return platform::replaceFile(db.path.c_str(), "x") ? 0 : errno; }, EBUSY},
+      {"a Win32 read", [&] { return created(db.path, GENERIC_READ, OPEN_EXISTING); }, ERROR_SHARING_VIOLATION},
+      {"a Win32 rewrite", [&] { return created(db.path, GENERIC_WRITE, CREATE_ALWAYS); }, ERROR_SHARING_VIOLATION},
+      {"a copy of it", [&] { return copied(db.path, copy); }, ERROR_SHARING_VIOLATION},
+      {"a copy over it", [&] { return copied(other, db.path); }, ERROR_SHARING_VIOLATION},
+      {"a copy of another file", [&] { return copied(other, copy); }, ERROR_SUCCESS},
+  };
+  LONG level = 0;
+  ASSERT_EQ(db.conn->BeginTrans(&level), S_OK);
+  ASSERT_EQ(db.exec("insert into 坡度表 (变坡点里程冠号, 设计高程) values ('DK', 103)"), S_OK);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.run(), c.error);
+    EXPECT_FALSE(otherProgramCanWrite(db.path));
+  }
+  ASSERT_EQ(db.conn->CommitTrans(), S_OK);
+  std::string out;
+  ASSERT_TRUE(otherProgram(db.path, "select count(*) from 坡度表; pragma integrity_check", &out)) << out;
+  EXPECT_EQ(out, "4\nok\n");
+  db.conn->Close();
+  EXPECT_EQ(opened(db.path, "rb"), 0);
+  EXPECT_EQ(copied(db.path, copy), static_cast<DWORD>(ERROR_SUCCESS));
 }
 
 // A transaction that writes more than SQLite's page cache holds (some 2 MB)
