@@ -445,7 +445,7 @@ HRESULT ConnectionImpl::failLocked(LONG native) {
       lockHeldByThisProgram()
           ? "The database '" + m_path +
                 "' is held locked by another connection of this program, which has not ended its transaction "
-                "or its reading: nothing of this was written."
+                "or its reading: the command cannot go on."
           : "The database '" + m_path +
                 "' is in use by another program, which holds it locked: close it there, then run the command again.";
   if (noteLocked(m_file)) {
