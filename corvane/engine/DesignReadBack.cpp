@@ -19,6 +19,7 @@
 #include "DesignerGlobals.h"
 #include "RepeatedMessages.h"
 #include "ResultFileAccess.h"
+#include "ResultFileSet.h"
 #include "SectionReactorLists.h"
 #include "arx/edoutput.h"
 #include "mfc/app.h"
@@ -169,6 +170,11 @@ int CrossSectionDesigner::ReadLastDesign() {
   // rewrites while they are read then shows as changed to SAVEFILE, never
   // the other way round.
   resultFiles.Take();
+  // The files are read only as the one design they are stored as, with
+  // 横断面数量表; and the design read is kept only when no other program
+  // stored another while they were read.
+  ResultSetRead set;
+  if (!set.Begin(SchemeDatabasePath())) return 0;
   if (!ReadLineKindFile(lineKind)) {
     AfxMessageBox("请先进行横断面设计!");
     return 0;
@@ -176,6 +182,7 @@ int CrossSectionDesigner::ReadLastDesign() {
   // The sections read replace those the lines drawn before were drawn from.
   DetachSectionReactors();
   if (!ReadSchemeAlignment(SchemeDatabasePath(), 0, 0) || !ReadSectionResults() || !ReadSectionAreas()) return 0;
+  if (!set.Unchanged()) return 0;
   RestoreSectionStations();
   RestoreShoulderFillHeights();
   for (CrossSectionDesigner* detour : DetourDesignersInUse()) detour->RestoreShoulderFillHeights();
