@@ -7,8 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,15 +39,16 @@ class ResultSetTest : public ::testing::Test {
   }
   void TearDown() override { ResultFileSet::SetStepHook(nullptr); }
 
-  // Stores design `tag` as HDMDES does: each file holds its name and the
-  // tag, and 横断面数量表 `rows` rows whose 中桩里程冠号 is the tag.
-  bool Store(const std::string& tag, int rows = 2) {
-    ResultFileSet set(m_db.c_str(), false);
+  // Writes design `tag` into a set as HDMDES does: each file holds its name
+  // and the tag, and 横断面数量表 `rows` rows whose 中桩里程冠号 is the tag.
+  // Null when a file cannot be written.
+  std::unique_ptr<ResultFileSet> Write(const std::string& tag, int rows = 2) {
+    auto set = std::make_unique<ResultFileSet>(m_db.c_str(), false);
     for (const char* name : kFiles) {
       FILE* f = OpenResultFile(name, "w");
-      if (f == nullptr) return false;
+      if (f == nullptr) return nullptr;
       std::fprintf(f, "%s %s\n", name, tag.c_str());
-      if (!CloseResultFile(f, name)) return false;
+      if (!CloseResultFile(f, name)) return nullptr;
     }
     QuantityResultRow* q = m_scheme.SetQuantityRowCount(rows);
     for (int i = 0; i < rows; ++i) {
@@ -53,8 +56,13 @@ class ResultSetTest : public ::testing::Test {
       q[i].stakeMileage = i;
     }
     m_scheme.databasePath = m_db.c_str();
-    set.TakeQuantityTable(m_scheme, rows, std::hash<std::string>()(tag));
-    return set.Commit();
+    set->TakeQuantityTable(m_scheme, rows, std::hash<std::string>()(tag));
+    return set;
+  }
+  // ... and stores it.
+  bool Store(const std::string& tag, int rows = 2) {
+    std::unique_ptr<ResultFileSet> set = Write(tag, rows);
+    return set != nullptr && set->Commit();
   }
 
   // The design the files and the table hold: the tag when every one holds
@@ -132,6 +140,69 @@ TEST_F(ResultSetTest, AStoreKilledAtAnyStepLeavesTheLastDesignOrTheNewOneWhole) 
     // A new store goes as ever and leaves nothing beside the files.
     EXPECT_TRUE(Store("C")) << transcript.text();
     EXPECT_EQ(Design(), "C");
+    EXPECT_TRUE(Temporaries().empty()) << Temporaries().front();
+  }
+}
+
+// Two programs store a design at once: B (a child process) stops at steps of
+// its store while A writes and stores a design. They wrote their files one
+// by one into the same folder, leaving files of both. Now the design whose
+// table was stored last is the one in place, whole: B's when A stored before
+// B stored its table, else A's (B's files then go, and B says so; A puts B's
+// design in place first when it finds it stored and not in place).
+TEST_F(ResultSetTest, TwoStoresAtOnceLeaveTheDesignStoredLastWhole) {
+  struct Case {
+    const char* what;
+    std::vector<size_t> stops;  // B's steps it stops at (0 staged, 1 pending, 2 stored)
+    size_t aWrites, aStores;    // at which of B's stops A writes its set, and stores it
+    const char* last;
+  };
+  const Case cases[] = {
+      {"A whole while B has staged", {0}, 0, 0, "B"},
+      {"A whole while B has its pending list", {1}, 0, 0, "B"},
+      {"A whole after B stored", {2}, 0, 0, "A"},
+      {"A writes before B stores, stores after", {1, 2}, 0, 1, "A"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      platform::TranscriptCapture quiet;
+      ASSERT_TRUE(Store("C"));
+    }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      size_t step = 0;
+      ResultFileSet::SetStepHook([&step, &c](const char*) {
+        if (std::find(c.stops.begin(), c.stops.end(), step++) != c.stops.end()) raise(SIGSTOP);
+      });
+      platform::TranscriptCapture said;
+      const bool stored = Store("B");
+      const bool told = said.contains("另一程序又存入了一次横断面设计: 本次设计的结果文件没有写入");
+      _exit(stored ? 0 : told ? 1 : 2);
+    }
+    std::unique_ptr<ResultFileSet> a;
+    for (size_t stop = 0; stop < c.stops.size(); ++stop) {
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
+      ASSERT_TRUE(WIFSTOPPED(status));
+      platform::TranscriptCapture quiet;
+      if (stop == c.aWrites) a = Write("A");
+      ASSERT_NE(a, nullptr);
+      if (stop == c.aStores) {
+        EXPECT_TRUE(a->Commit()) << quiet.text();
+        a.reset();
+      }
+      kill(child, SIGCONT);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), std::string(c.last) == "B" ? 0 : 1);
+    EXPECT_EQ(Design(), c.last);
+    platform::TranscriptCapture transcript;
+    ResultSetRead read;
+    EXPECT_TRUE(read.Begin(m_db.c_str())) << transcript.text();
     EXPECT_TRUE(Temporaries().empty()) << Temporaries().front();
   }
 }
