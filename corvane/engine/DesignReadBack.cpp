@@ -166,15 +166,16 @@ void CrossSectionDesigner::RestoreSectionStations() {
 int CrossSectionDesigner::ReadLastDesign() {
   sectionsDesigned = 0;  // a design read in part is no design to save
   if (!ReadProjectAndScheme()) return 0;
+  // The files are read only as the one design they are stored as, with
+  // 横断面数量表 (a design a killed command stored and left half in place is
+  // put in place first); and the design read is kept only when no other
+  // program stored another while they were read.
+  ResultSetRead set;
+  if (!set.Begin(SchemeDatabasePath())) return 0;
   // The state is taken before the files are read: a file another program
   // rewrites while they are read then shows as changed to SAVEFILE, never
   // the other way round.
   resultFiles.Take();
-  // The files are read only as the one design they are stored as, with
-  // 横断面数量表; and the design read is kept only when no other program
-  // stored another while they were read.
-  ResultSetRead set;
-  if (!set.Begin(SchemeDatabasePath())) return 0;
   if (!ReadLineKindFile(lineKind)) {
     AfxMessageBox("请先进行横断面设计!");
     return 0;
