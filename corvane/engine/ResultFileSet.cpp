@@ -300,7 +300,11 @@ std::string Joined(const std::vector<std::string>& names) {
 Completion Complete(const CString& databasePath, const SetList& list, const std::string& pendingPath,
                     std::vector<std::string>& failed) {
   StoredId stored;
-  if (!stored.Hold(databasePath)) return Completion::Failed;
+  if (!stored.Hold(databasePath)) {
+    // Which design is stored cannot be read: none of the files is put in place.
+    for (const SetList::StagedMember& s : list.staged) failed.push_back(ShownName(s.name.c_str()));
+    return Completion::Failed;
+  }
   if (!stored.Present() || stored.Id() != list.id) return Completion::Superseded;
   const std::string folder = FolderOf(TargetPath(kResultSetName));
   for (const SetList::Member& m : list.members) {
