@@ -19,6 +19,7 @@
 #include "DesignerGlobals.h"
 #include "QuantitySheet.h"
 #include "ResultFileAccess.h"
+#include "ResultFileSet.h"
 #include "arx/edoutput.h"
 #include "crt/format.h"
 #include "mfc/app.h"
@@ -135,12 +136,16 @@ bool AddEveryStructureEndSection(CrossSectionDesigner& d) {
 
 int CrossSectionDesigner::CmdEarthworkToExcel(const EarthworkChoice& choice) {
   if (!ReadProjectAndScheme()) return 0;
+  // The results of one design, stored with 横断面数量表, or none.
+  ResultSetRead set;
+  if (!set.Begin(SchemeDatabasePath())) return 0;
   if (!ReadLineKindFile(lineKind)) {
     AfxMessageBox("请先进行横断面设计!");
     return 0;
   }
   // The alignment, structures and standards first, then the results.
-  if (!ReadSchemeAlignment(SchemeDatabasePath(), 0, 0) || !ReadSectionResults() || !ReadSectionAreas()) {
+  if (!ReadSchemeAlignment(SchemeDatabasePath(), 0, 0) || !ReadSectionResults() || !ReadSectionAreas() ||
+      !set.Unchanged()) {
     FreeAllLines();
     return 0;
   }

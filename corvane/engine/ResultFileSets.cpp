@@ -15,7 +15,9 @@
 #include "CrossSectionDesigner.h"
 #include "DesignerGlobals.h"
 #include "ResultFileAccess.h"
+#include "ResultFileSet.h"
 #include "StoredSections.h"
+#include "ado/TableState.h"
 #include "arx/edoutput.h"
 #include "crt/format.h"
 #include "crt/textfile.h"
@@ -25,6 +27,13 @@
 // ---- Opening and closing --------------------------------------------------------------------
 
 FILE* OpenResultFile(const char* name, const char* mode) {
+  // While a set is written, a file written goes to the set's staged file,
+  // and a file the set wrote is read from there.
+  if (ResultFileSet* set = ResultFileSet::Active()) {
+    if (mode != nullptr && mode[0] == 'w') return set->OpenForWriting(name);
+    const std::string staged = set->StagedPath(name);
+    if (!staged.empty()) return platform::openFile(staged.c_str(), mode);
+  }
   const CString path = ResultFilePath(name);
   return platform::openFile(path.GetString(), mode);
 }
@@ -32,6 +41,8 @@ FILE* OpenResultFile(const char* name, const char* mode) {
 bool CloseResultFile(FILE* fp, const char* name) {
   if (fp == nullptr) return false;
   if (std::fclose(fp) == 0) return true;
+  ResultFileSet* set = ResultFileSet::Active();
+  if (set != nullptr && !set->StagedPath(name).empty()) set->MarkFailed();
   CString text;
   text.Format("写%s文件出错!", name);
   acedAlert(text.GetString());
@@ -300,6 +311,24 @@ void StakeOf(const SectionRecord& r, CString& prefix, double& chainage) {
   if (negative) chainage = -chainage;
 }
 
+// A digest of quantity rows: every field, a text byte for byte and a
+// number to its last bit.
+std::uint64_t QuantityRowsDigest(const QuantityResultRow* rows, int count) {
+  std::uint64_t digest = kDigestStart;
+  for (int i = 0; i < count; ++i) {
+    const QuantityResultRow& q = rows[i];
+    MixDigest(digest, q.stakePrefix.GetString(), static_cast<size_t>(q.stakePrefix.GetLength()) + 1);
+    const double reals[] = {q.stakeMileage,      q.fillArea,        q.improvedSoilArea,   q.permeableSoilArea,
+                            q.strippedTopsoilArea, q.cutArea,       q.cutClassArea[0],    q.cutClassArea[1],
+                            q.cutClassArea[2],   q.cutClassArea[3], q.cutClassArea[4],    q.cutClassArea[5],
+                            q.leftLandWidth,     q.rightLandWidth,  q.shoulderProtectionArea, q.ditchFillArea,
+                            q.ditchCutArea,      q.ditchMasonryArea, q.turfSlopeLength,   q.wallSlopeLength};
+    MixDigest(digest, reals, sizeof reals);
+    MixDigest(digest, &q.sectionKind, sizeof q.sectionKind);
+  }
+  return digest;
+}
+
 }  // namespace
 
 void CrossSectionDesigner::SaveQuantityTable() {
@@ -327,6 +356,11 @@ void CrossSectionDesigner::SaveQuantityTable() {
     q.wallSlopeLength = a.retainingWallLength;
   }
   schemeDb.databasePath = schemeDatabasePath;
+  // Written with a set, the rows are stored with its files, at its commit.
+  if (ResultFileSet* set = ResultFileSet::Active()) {
+    set->TakeQuantityTable(schemeDb, SectionCount(), QuantityRowsDigest(rows, SectionCount()));
+    return;
+  }
   schemeDb.RebuildQuantityTable();
 }
 

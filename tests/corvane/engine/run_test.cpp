@@ -4,6 +4,9 @@
 // in ylex, and the fixture schemes designed end to end and read back.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "ResultFileSet.h"
 #include "RoadbedTypes.h"
 #include "SectionDrawingChoice.h"
 #include "SectionReactorLists.h"
@@ -784,6 +788,76 @@ TEST_F(AutoDesignRunTest, AfterARefusedSaveTheDrawingRunReadsTheFilesDesignBack)
   EXPECT_EQ(saved.substr(saved.find('\n')), written.substr(written.find('\n')));
   d.FreeAllLines();
   platform::setCurrentDrawing(nullptr);
+}
+
+// HDMDES killed while it stored a double line's design left the base line's
+// new files beside the detours' old ones and 横断面数量表 of either; the next
+// DRAWHDM read the mix ("左线绕行段填挖表中没有23个断面的桩号…"). Now, killed
+// before its table is stored, the last design stays whole; killed after, the
+// next read puts the new one in place; SAVEFILE after that read stores the
+// design it read, not refused as another program's.
+TEST_F(AutoDesignRunTest, ADesignRunKilledWhileItStoresLeavesOneDesignForTheNextRead) {
+  const AutoDesignOptions options = DoubleTrackScheme("双线");
+  const char* const files[] = {"ylex",    "HdmResultData", "HdmDetailArea", "HdmRXDResultData", "HdmRXDDetailArea",
+                               "ZdkData", "PMZTT",         "RXDZdkData",    "RXDPMZTT"};
+  auto design = [&] {
+    std::vector<std::string> held;
+    for (const char* name : files) held.push_back(testsupport::readBytes(File(name)));
+    std::string error;
+    for (const auto& row : fixtures::QueryRows(m_db, "select * from 横断面数量表 order by 序号", &error))
+      for (const std::string& cell : row) held.push_back(cell);
+    return held;
+  };
+  auto designAnew = [&] {
+    import_test::ResetDetourDesigners();
+    CrossSectionDesigner d;
+    platform::TranscriptCapture quiet;
+    EXPECT_EQ(d.CmdAutoDesign(options), 1) << quiet.text();
+    d.FreeAllLines();
+  };
+  std::string error;
+  // The last design, on the profile as built, and the new one, 1 m higher.
+  designAnew();
+  const std::vector<std::string> last = design();
+  ASSERT_TRUE(fixtures::ExecuteSql(m_db, "update 坡度表 set 设计高程=设计高程+1", &error)) << error;
+  designAnew();
+  const std::vector<std::string> next = design();
+  ASSERT_NE(last, next);
+  // Killed at the store's steps: its pending list written, its table stored,
+  // its first file put in place.
+  const std::pair<int, const std::vector<std::string>*> kills[] = {{1, &last}, {2, &next}, {3, &next}};
+  for (const auto& [step, expected] : kills) {
+    SCOPED_TRACE(step);
+    ASSERT_TRUE(fixtures::ExecuteSql(m_db, "update 坡度表 set 设计高程=设计高程-1", &error)) << error;
+    designAnew();
+    ASSERT_EQ(design(), last);
+    ASSERT_TRUE(fixtures::ExecuteSql(m_db, "update 坡度表 set 设计高程=设计高程+1", &error)) << error;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      int steps = 0;
+      ResultFileSet::SetStepHook([&steps, step = step](const char*) {
+        if (steps++ == step) raise(SIGKILL);
+      });
+      import_test::ResetDetourDesigners();
+      CrossSectionDesigner d;
+      platform::TranscriptCapture quiet;
+      d.CmdAutoDesign(options);
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    import_test::ResetDetourDesigners();
+    CrossSectionDesigner back;
+    platform::TranscriptCapture capture;
+    ASSERT_EQ(back.ReadLastDesign(), 1) << capture.text();
+    EXPECT_FALSE(capture.contains("断面的桩号")) << capture.text();
+    EXPECT_TRUE(design() == *expected);
+    EXPECT_EQ(back.SaveDesignResults(), 1) << capture.text();
+    back.FreeAllLines();
+  }
 }
 
 // A detour station off the detour's own profile was refused naming the

@@ -263,54 +263,49 @@ TEST_F(SaveRunTest, DetourDesignerThatLostItsSectionsKeepsTheDetourFiles) {
   EXPECT_TRUE(transcript.contains("3D OK!"));
 }
 
-// A land file that cannot be opened ends its group with an alert (nothing is
-// written to a stream that did not open, the group's later file is not
-// written); the run itself goes on to the point files.
-struct BlockedLandFile {
+// A file of the save that cannot be opened (a land file, a point file; a
+// folder in its place) is said with its alert and ends the save. The save
+// wrote the files before it and went on to the point files: a design half
+// new, half old, beside 横断面数量表 of the new one. Now nothing of the set is
+// stored: every file and 横断面数量表 stay as they were.
+struct BlockedFile {
   const char* file;
   bool doubleTrack;
-  const char* writtenBefore;
-  const char* notWritten;  // the group's file after it; "" for the last
 };
 
-class BlockedLandFileTest : public SaveRunTest, public ::testing::WithParamInterface<BlockedLandFile> {};
+class BlockedFileTest : public SaveRunTest, public ::testing::WithParamInterface<BlockedFile> {};
 
-TEST_P(BlockedLandFileTest, EndsItsGroupWithAnAlert) {
-  const BlockedLandFile& c = GetParam();
+TEST_P(BlockedFileTest, EndsTheSaveWithAnAlertAndStoresNothing) {
+  const BlockedFile& c = GetParam();
   Import(c.doubleTrack);
   if (!c.doubleTrack) d.sections = {Section(100, 0, 10), Section(400, 0, 40)};
   d.sectionsDesigned = 1;
+  const char* const kept[] = {"HdmResultData", "HdmDetailArea", "ZdkData", "PMZTT", "HdmRXDResultData"};
+  for (const char* name : kept)
+    if (std::string(name) != c.file) fixtures::writeTextFile(DataFile(name), "kept\n");
+  std::string error;
+  ASSERT_TRUE(fixtures::ExecuteSql(m_db, std::string(kQuantityTableCreateSql), &error)) << error;
+  ASSERT_TRUE(fixtures::ExecuteSql(m_db, "insert into 横断面数量表 (中桩里程冠号) values ('kept')", &error)) << error;
   std::filesystem::create_directories(DataFile(c.file));  // a folder in the file's place
   platform::TranscriptCapture transcript;
-  EXPECT_EQ(d.SaveDesignResults(), 1);
-  EXPECT_TRUE(transcript.contains(std::string("无法打开") + c.file + "文件!")) << transcript.text();
-  EXPECT_TRUE(Exists(c.writtenBefore)) << c.writtenBefore;
-  if (c.notWritten[0] != '\0') {
-    EXPECT_FALSE(Exists(c.notWritten)) << c.notWritten;
-  }
-  EXPECT_TRUE(Exists("BJPT"));
-  EXPECT_TRUE(transcript.contains("3D OK!"));
-}
-
-INSTANTIATE_TEST_SUITE_P(SaveRun, BlockedLandFileTest,
-                         ::testing::Values(BlockedLandFile{"ZdkData", false, "HdmResultData", "PMZTT"},
-                                           BlockedLandFile{"PMZTT", false, "ZdkData", ""},
-                                           BlockedLandFile{"RXDZdkData", true, "HdmRXDResultData", "RXDPMZTT"},
-                                           BlockedLandFile{"RXDPMZTT", true, "RXDZdkData", ""}),
-                         [](const auto& info) { return std::string(info.param.file); });
-
-TEST_F(SaveRunTest, PointFileFailureEndsTheRunBeforeThe3DFiles) {
-  Import(false);
-  d.sections = {Section(100, 0, 10), Section(400, 0, 40)};
-  d.sectionsDesigned = 1;
-  std::filesystem::create_directories(DataFile("BJPT"));
-  platform::TranscriptCapture transcript;
   EXPECT_EQ(d.SaveDesignResults(), 0);
-  EXPECT_TRUE(transcript.contains("无法打开BJPT文件!"));
+  EXPECT_TRUE(transcript.contains(std::string("无法打开") + c.file + "文件!")) << transcript.text();
+  EXPECT_TRUE(transcript.contains("本次的横断面设计没有存入: 结果文件和横断面数量表都没有改动。")) << transcript.text();
   EXPECT_FALSE(transcript.contains("3D OK!"));
-  EXPECT_TRUE(Exists("HdmResultData"));
-  EXPECT_FALSE(Exists("Zx3d"));
-  EXPECT_FALSE(Exists("bribase"));
+  for (const char* name : kept)
+    if (std::string(name) != c.file) EXPECT_EQ(ReadText(DataFile(name)), "kept\n") << name;
+  for (const char* name : {"RXDZdkData", "RXDPMZTT", "BJPT", "Zx3d", "bribase", "HdmResultSet"})
+    if (std::string(name) != c.file) EXPECT_FALSE(Exists(name)) << name;
+  EXPECT_EQ(fixtures::QueryRows(m_db, "select 中桩里程冠号 from 横断面数量表", &error).size(), 1u);
+  // Nothing staged is left beside the files.
+  for (const auto& entry : std::filesystem::directory_iterator(m_projects.linuxPath("P/data")))
+    EXPECT_FALSE(platform::isTemporaryFile(entry.path().filename().string())) << entry.path();
 }
+
+INSTANTIATE_TEST_SUITE_P(SaveRun, BlockedFileTest,
+                         ::testing::Values(BlockedFile{"ZdkData", false}, BlockedFile{"PMZTT", false},
+                                           BlockedFile{"RXDZdkData", true}, BlockedFile{"RXDPMZTT", true},
+                                           BlockedFile{"BJPT", false}),
+                         [](const auto& info) { return std::string(info.param.file); });
 
 }  // namespace
