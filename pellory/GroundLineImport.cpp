@@ -182,13 +182,20 @@ class Importer {
     value = static_cast<int>(v);
     return true;
   }
-  // One side's pairs up to the end mark, into points/count.
+  // One side's pairs up to the end mark, into points/count. A side of
+  // kEarthPointsMax points whose first lies off the centre is refused as
+  // one of more: its row would need the centre point in front, one point
+  // more than a row holds, and no store could write its station.
   bool Side(EarthPoint* points, int32_t& count, const char* what) {
     count = 0;
     for (;;) {
       double distance = 0.0;
       if (!Number(distance, what)) return false;
-      if (std::fabs(distance - kEndMark) <= kEndTolerance) return true;
+      if (std::fabs(distance - kEndMark) <= kEndTolerance) {
+        if (count < kEarthPointsMax || points[0].distance == 0.0) return true;
+        Fail("%s有%d个点而第1点不在中桩上, 加上中桩点超过%d个点", what, count, kEarthPointsMax);
+        return false;
+      }
       double height = 0.0;
       if (!Number(height, what)) return false;
       if (count >= kEarthPointsMax) {

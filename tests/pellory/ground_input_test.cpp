@@ -211,7 +211,7 @@ TEST_F(InputRecords, TypedValuesNoLineHasAreRefused) {
       {"an elevation above the highest", "DK1+000", "100", {{"2", "9500"}}, 1,
        "左侧第1行“高程”的值9500不是线路可有的高程(应在-1000～9000之间), 未保存!"},
       {"a height difference of 9500", "DK1+000", "100", {{"2", "9500"}}, 0, ""},
-      {"the bounds themselves", "DK10000+000", "-1000", {{"10000", "10000"}, {"-10000", "-10000"}}, 0, ""},
+      {"the bounds themselves", "DK10000+000", "-1000", {{"-10000", "-10000"}, {"10000", "10000"}}, 0, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -392,29 +392,35 @@ TEST_F(InputRecords, ElevationsWrittenReadBackAndWrittenAgainGiveTheSameGround) 
 // A station and layer is stored with both its sides or not at all, in the
 // user table and the design table alike, whatever the forms the points
 // were entered in.
-TEST_F(InputRecords, AStationTooLongForItsRowIsLeftOutOfBothTables) {
+TEST_F(InputRecords, AStationTooLongForItsRowRefusesTheStoreAndBothTablesStayAsTheyWere) {
   for (int elevationType : {0, 1}) {
     SCOPED_TRACE(elevationType);
-    input.db.rockLayers.RemoveAll();
     input.SetElevationType(elevationType);
     const char* value = elevationType == 0 ? "0.5" : "100.5";
+    Save("DK1+000", "100", {{"2", value}}, {{"3", value}});
+    Save("DK1+020", "100", {{"2", value}}, {{"3", value}});
+    ASSERT_TRUE(input.OnWriteDatabase());
+    const auto user = Query("select * from 用户横断面岩层线表 order by ID");
+    const auto design = Query("select * from 横断面岩层线表 order by ID");
+    ASSERT_EQ(user.size(), 4u);
+    // DK1+000 now has 100 points on the left, the first off the centre: its
+    // row would need 101 with the centre point. Stored, the rewrite would
+    // take its rows out of both tables, so nothing is written.
     std::vector<std::string> distances;
-    for (int k = 1; k <= 100; ++k) distances.push_back(std::to_string(k));  // the first off the centre
+    for (int k = 1; k <= 100; ++k) distances.push_back(std::to_string(k));
     inputtest::Typed hundred;
     for (const std::string& d : distances) hundred.emplace_back(d.c_str(), value);
     Save("DK1+000", "100", hundred, {{"3", value}});
-    Save("DK1+020", "100", {{"2", value}}, {{"3", value}});
-    ASSERT_EQ(input.db.rockLayers.GetSize(), 4);
+    Save("DK1+020", "100", {{"2", value}}, {{"4", value}});  // an edit of a station that could be written
     transcript.clear();
-    input.OnWriteDatabase();
-    EXPECT_NE(transcript.text().find("DK1+000.00 层0: 左侧100个点"), std::string::npos) << transcript.text();
-    for (const char* table : {"用户横断面岩层线表", "横断面岩层线表"}) {
-      SCOPED_TRACE(table);
-      EXPECT_EQ(Query(std::string("select 中桩里程数, 左或右 from ") + table + " order by ID"),
-                (std::vector<std::vector<std::string>>{{"1020", "左"}, {"1020", "右"}}));
-      EXPECT_NE(transcript.text().find(std::string("两侧都未写入") + table + ":"), std::string::npos)
-          << transcript.text();
-    }
+    EXPECT_FALSE(input.OnWriteDatabase());
+    EXPECT_TRUE(transcript.contains("以下桩号和层有一侧加上中桩点后超过100个点, 不能存入:\n  DK1+000.00 层0: 左侧100个点"))
+        << transcript.text();
+    EXPECT_TRUE(transcript.contains("本次没有写入任何数据, 用户横断面岩层线表和横断面岩层线表中原有的记录都保留不变。"))
+        << transcript.text();
+    EXPECT_FALSE(transcript.contains("成功写入数据库"));
+    EXPECT_EQ(Query("select * from 用户横断面岩层线表 order by ID"), user);
+    EXPECT_EQ(Query("select * from 横断面岩层线表 order by ID"), design);
   }
 }
 
@@ -494,9 +500,14 @@ TEST_F(InputRecords, AUserTableOfElevationsIsCheckedAsElevations) {
       << transcript.text();
   EXPECT_EQ(Query("select * from 用户横断面岩层线表 order by ID"), user);
   EXPECT_EQ(Query("select * from 横断面岩层线表 order by ID"), design);
+  // Stored as 高差 the records entered as elevations would change their
+  // design rows: the store asks first.
   transcript.clear();
   input.SetElevationType(0);
+  platform::queueAnswer("msg", "IDYES");
   EXPECT_TRUE(input.OnWriteDatabase()) << transcript.text();
+  EXPECT_TRUE(transcript.contains("本线路的记录是按“相对中桩、高程”录入的, 而当前选择的是“相对中桩、高差”"))
+      << transcript.text();
 }
 
 // ---- Detours ----------------------------------------------------------------------------
@@ -801,7 +812,12 @@ TEST_F(InputRecords, AStoredStationWithoutARockTypeIsNamedAndCanBeMended) {
   ASSERT_EQ(input.db.rockLayers.GetSize(), 4);
   EXPECT_EQ(input.db.rockLayers[2].rockType, 3);
   EXPECT_EQ(input.db.rockLayers[3].rockType, 3);
+  // The rows of DK1+000 came without design rows: the form they were
+  // entered in cannot be told, and the store asks before converting them.
+  transcript.clear();
+  platform::queueAnswer("msg", "IDYES");
   EXPECT_TRUE(input.OnWriteDatabase());
+  EXPECT_TRUE(transcript.contains("本线路的记录不能确定是按哪一种录入方式录入的")) << transcript.text();
   EXPECT_EQ(Query("select 中桩里程数, 左或右, 岩层性质 from 用户横断面岩层线表 order by ID"),
             (std::vector<std::vector<std::string>>{
                 {"1000", "左", "2"}, {"1000", "右", "2"}, {"1020", "左", "3"}, {"1020", "右", "3"}}));

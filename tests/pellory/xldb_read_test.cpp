@@ -131,7 +131,7 @@ TEST_F(GroundLineReadTest, PointCountsAndSidesAreBounded) {
       {"左", 150, 100, 0},  // cut to 100 with a note
       {"右", 100, 0, 100},
       {"左", -3, 0, 0},
-      {"中", 4, 0, 0},  // neither side
+      {"中", 4, -1, -1},  // neither side: refused, no record
   };
   std::vector<CrossSectionRow> rows;
   for (const Case& c : cases) {
@@ -142,8 +142,8 @@ TEST_F(GroundLineReadTest, PointCountsAndSidesAreBounded) {
   std::string error;
   ASSERT_TRUE(fixtures::AppendGroundLineRows(m_db, "横断面地面线表", false, rows, false, &error)) << error;
   ASSERT_EQ(Read("横断面地面线表"), 1);
-  ASSERT_EQ(xl.groundLines.GetSize(), 4);
-  for (size_t i = 0; i < std::size(cases); ++i) {
+  ASSERT_EQ(xl.groundLines.GetSize(), 3);
+  for (size_t i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
     const earthline& r = xl.groundLines[static_cast<INT_PTR>(i)];
     EXPECT_EQ(r.leftCount, cases[i].left);
@@ -151,6 +151,9 @@ TEST_F(GroundLineReadTest, PointCountsAndSidesAreBounded) {
   }
   EXPECT_DOUBLE_EQ(xl.groundLines[0].left[99].distance, 49.5);
   EXPECT_TRUE(transcript.contains("横断面地面线表 DK0+100.00 左侧: 地面点数150超过100")) << transcript.text();
+  EXPECT_TRUE(transcript.contains("有1行不能读入:\n  表“横断面地面线表”ID为4的行: “左或右”列的值“中”既不是“左”也不是“右”\n"
+                                  "  这些行没有读入。"))
+      << transcript.text();
 }
 
 // ---- User rock-layer tables -----------------------------------------------------------
