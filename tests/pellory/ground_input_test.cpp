@@ -105,6 +105,51 @@ TEST_F(InputRecords, EmptyGridsSavedOverAStoredLayerAreRefused) {
   EXPECT_EQ(Query("select * from 横断面岩层线表 order by ID"), design);
 }
 
+// 层号 changed after a query kept the ground line's rows below three typed
+// ones, and a save stored a side whose distances from the centre went 0,
+// 20, 60, 19.579, …. A save refuses a side whose distances from the centre
+// decrease from one filled row to the next (under 相对前点 a step back),
+// naming the row; equal distances, a vertical step, are saved.
+TEST_F(InputRecords, ASideWhoseDistancesDecreaseIsRefusedNamingTheRow) {
+  struct Case {
+    const char* what;
+    int reference;
+    inputtest::Typed left, right;
+    const char* message;  // empty: saved
+  };
+  const Case cases[] = {
+      {"the ground's rows below the typed ones", 0,
+       {{"0", "-1"}, {"20", "-1.5"}, {"60", "-2"}, {"19.579", "-0.3"}}, {{"3", "0"}},
+       "左侧第4行离中桩的距离19.579小于第3行的60(各点应由中桩向外依次排列), 未保存!"},
+      {"a row between left empty", 0, {{"2", "0"}, {"", ""}, {"1.5", "0"}}, {{"3", "0"}},
+       "左侧第3行离中桩的距离1.5小于第1行的2(各点应由中桩向外依次排列), 未保存!"},
+      {"the right side", 0, {{"2", "0"}}, {{"5", "0"}, {"4", "0"}},
+       "右侧第2行离中桩的距离4小于第1行的5(各点应由中桩向外依次排列), 未保存!"},
+      {"a step back from the previous point", 1, {{"2", "0.5"}, {"3", "0"}, {"-1", "0.2"}}, {{"3", "0"}},
+       "左侧第3行离中桩的距离4小于第2行的5(各点应由中桩向外依次排列), 未保存!"},
+      {"a vertical step from the centre", 0, {{"0", "0"}, {"2", "0.5"}, {"2", "-1"}, {"5", "0"}}, {{"3", "0"}}, ""},
+      {"a vertical step from the previous point", 1, {{"2", "0.5"}, {"0", "-1"}, {"3", "0"}}, {{"3", "0"}}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    transcript.clear();
+    input.db.rockLayers.RemoveAll();
+    input.db.rockLayerCount = 0;
+    input.leftGrid.Reset(GroundLineInput::kGridRows);
+    input.rightGrid.Reset(GroundLineInput::kGridRows);
+    input.reference = c.reference;
+    Save("DK1+000", "100", c.left, c.right, "1");
+    if (*c.message == '\0') {
+      EXPECT_EQ(input.db.rockLayers.GetSize(), 2) << transcript.text();
+      continue;
+    }
+    EXPECT_TRUE(transcript.contains(c.message)) << transcript.text();
+    EXPECT_EQ(input.db.rockLayers.GetSize(), 0);
+    // What was typed stays, to be mended.
+    EXPECT_STREQ(input.leftGrid.rows[0].distance.GetString(), c.left[0].first);
+  }
+}
+
 TEST_F(InputRecords, ASaveKeepsTheHundredPointsNearestTheCentreAndSaysSo) {
   std::vector<std::string> texts;
   for (int k = 1; k <= 101; ++k) texts.push_back(std::to_string(k));
