@@ -10,8 +10,9 @@
 // record list changes: a file outside this layout (a station that is no
 // chainage text, a number that is no finite number, a rock type that is none
 // of the six, a station without a layer or with more layers than a station
-// holds, a layer without a point on either side, no station at all, a token
-// with a NUL byte in it) is refused with a message naming it and the place,
+// holds, a layer without a point on either side, a side of 100 points whose
+// first lies off the centre (its row would need 101), no station at all, a
+// token with a NUL byte in it) is refused with a message naming it and the place,
 // and the list, the station list and the line names stay as they were. So
 // is a value no line has (project/LineBounds.h): the chainage, the centre
 // elevation, a point's distance across the line or its height difference

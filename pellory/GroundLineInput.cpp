@@ -209,10 +209,13 @@ bool GroundLineInput::ConvertAsChosen() {
   const unsigned chosen = FormBit(reference, elevationType);
   const unsigned forms = FormsOfList(db.rockLayers);
   if ((forms & chosen) != 0) return true;
+  bool unknown = false;  // a record whose stored rows agree in no form
+  for (INT_PTR i = 0; i < db.rockLayers.GetSize() && !unknown; ++i) unknown = db.rockLayers[i].forms == 0;
   CString text;
-  if (forms == 0) {
-    text = "本线路的记录不能确定是按哪一种录入方式录入的(载入的记录与设计表中的数据不合于任何一种方式, "
-           "或记录是按不同的方式录入的)";
+  if (unknown) {
+    text = "本线路有记录与设计表中的数据不合于任何一种录入方式(相对中桩或相对前点、高差或高程)";
+  } else if (forms == 0) {
+    text = "本线路的记录是按不同的录入方式录入的";
   } else {
     CString names;
     for (int f = 0; f < 4; ++f) {

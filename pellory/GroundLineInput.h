@@ -233,7 +233,9 @@ class GroundLineInput {
   // and value finite numbers, each within the bounds of a line's values
   // (project/LineBounds.h: the value an elevation under 高程, a height
   // difference under 高差), the layer one a station holds, a rock type
-  // chosen. Otherwise false, after a message naming the field.
+  // chosen, and the distances of each side from the centre never falling
+  // from a filled row to the next. Otherwise false, after a message naming
+  // the field.
   bool TypedValuesFit();
   // Fills the head values of the working record from the texts.
   void FillWorkingHead(const CString& detour);

@@ -862,7 +862,7 @@ TEST_F(InputRecords, AStoredStationWithoutARockTypeIsNamedAndCanBeMended) {
   transcript.clear();
   platform::queueAnswer("msg", "IDYES");
   EXPECT_TRUE(input.OnWriteDatabase());
-  EXPECT_TRUE(transcript.contains("本线路的记录不能确定是按哪一种录入方式录入的")) << transcript.text();
+  EXPECT_TRUE(transcript.contains("本线路有记录与设计表中的数据不合于任何一种录入方式")) << transcript.text();
   EXPECT_EQ(Query("select 中桩里程数, 左或右, 岩层性质 from 用户横断面岩层线表 order by ID"),
             (std::vector<std::vector<std::string>>{
                 {"1000", "左", "2"}, {"1000", "右", "2"}, {"1020", "左", "3"}, {"1020", "右", "3"}}));

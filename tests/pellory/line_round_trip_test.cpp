@@ -417,18 +417,24 @@ TEST_F(LineRoundTrip, AReopenedPaletteTakesTheFormItsLineWasStoredIn) {
 // them as chosen.
 TEST_F(LineRoundTrip, AStoreInAFormTheRowsWereNotStoredInAsksFirst) {
   const Form elevations = kForms[2];  // 相对中桩 高程
+  enum Change { kHeightsChosen, kDesignRowsChanged, kStationSavedAsHeights };
   struct Case {
     const char* what;
-    bool heights;  // 高差 chosen after the line is read again, else its design rows changed before
+    Change change;
     const char* question;
     const char* converted;  // 点2与中桩高程差 of the first design row once converted
   };
   const Case cases[] = {
-      {"高差 chosen", true,
+      {"高差 chosen", kHeightsChosen,
        "本线路的记录是按“相对中桩、高程”录入的, 而当前选择的是“相对中桩、高差”: 按“相对中桩、高差”换算存入, "
        "设计表中这些记录的数据将改变。",
        "120.5"},
-      {"the design rows changed", false, "本线路的记录不能确定是按哪一种录入方式录入的", "0.5"},
+      {"the design rows changed", kDesignRowsChanged,
+       "本线路有记录与设计表中的数据不合于任何一种录入方式(相对中桩或相对前点、高差或高程), "
+       "而当前选择的是“相对中桩、高程”",
+       "0.5"},
+      {"another station saved as 高差", kStationSavedAsHeights,
+       "本线路的记录是按不同的录入方式录入的, 而当前选择的是“相对中桩、高差”", "120.5"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -436,14 +442,15 @@ TEST_F(LineRoundTrip, AStoreInAFormTheRowsWereNotStoredInAsksFirst) {
     ReloadAndQuery();
     Save("DK24+900", "120", {{"2", "120.5"}, {"3", "121"}}, {{"3", "121"}}, "0");
     ASSERT_TRUE(input.OnWriteDatabase()) << transcript.text();
-    if (!c.heights) {
+    if (c.change == kDesignRowsChanged) {
       std::string error;
       ASSERT_TRUE(fixtures::ExecuteSql(m_db, "update 横断面岩层线表 set 点3与中桩高程差 = 0.75 where 左或右 = '左'", &error))
           << error;
     }
     const Rows user = TableRows(kBase.userTable), design = TableRows(kBase.designTable);
     ReloadAndQuery();
-    if (c.heights) input.SetElevationType(0);
+    if (c.change != kDesignRowsChanged) input.SetElevationType(0);
+    if (c.change == kStationSavedAsHeights) Save("DK25+000", "120", {{"2", "0.5"}}, {{"3", "1"}}, "0");
     transcript.clear();
     EXPECT_FALSE(input.OnWriteDatabase());
     EXPECT_TRUE(transcript.contains(std::string(c.question))) << transcript.text();
