@@ -133,10 +133,7 @@ TEST_F(InputRecords, ASideWhoseDistancesDecreaseIsRefusedNamingTheRow) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     transcript.clear();
-    input.db.rockLayers.RemoveAll();
-    input.db.rockLayerCount = 0;
-    input.leftGrid.Reset(GroundLineInput::kGridRows);
-    input.rightGrid.Reset(GroundLineInput::kGridRows);
+    Forget();
     input.reference = c.reference;
     Save("DK1+000", "100", c.left, c.right, "1");
     if (*c.message == '\0') {
@@ -261,10 +258,7 @@ TEST_F(InputRecords, TypedValuesNoLineHasAreRefused) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     transcript.clear();
-    input.db.rockLayers.RemoveAll();
-    input.db.rockLayerCount = 0;
-    input.leftGrid.Reset(GroundLineInput::kGridRows);
-    input.rightGrid.Reset(GroundLineInput::kGridRows);
+    Forget();
     input.SetElevationType(c.elevationType);
     Save(c.chainage, c.elevation, c.left, {}, "0");
     if (std::string(c.message).empty()) {

@@ -369,14 +369,16 @@ void GroundAgain(HandPath& t, HandPath::How how, double chainage, const char* ty
   t.Type(HandPath::Ground(chainage + 5, 0), HandPath::Ground(chainage + 5, 0, true));
   t.Save();
 }
+// 层号, 岩性, the ground of `ground`'s layer typed, 保存记录.
+void Enter(HandPath& t, int layer, int rockType, double ground) {
+  t.Layer(layer);
+  t.Rock(rockType);
+  t.Type(HandPath::Ground(ground, layer), HandPath::Ground(ground, layer, true));
+  t.Save();
+}
 void RockLayers(HandPath& t, HandPath::How how, double chainage, const char* typed = nullptr) {
   t.Choose(how, chainage, typed);
-  for (int layer : {1, 2}) {
-    t.Layer(layer);
-    t.Rock(2 + layer);
-    t.Type(HandPath::Ground(chainage, layer), HandPath::Ground(chainage, layer, true));
-    t.Save();
-  }
+  for (int layer : {1, 2}) Enter(t, layer, 2 + layer, chainage);
 }
 
 const Sequence kSequences[] = {
@@ -395,9 +397,7 @@ const Sequence kSequences[] = {
          t.Choose(how, chainage);
          t.Layer(1);
          t.Play("> 6 39\n");
-         t.Rock(3);
-         t.Type(HandPath::Ground(chainage, 1), HandPath::Ground(chainage, 1, true));
-         t.Save();
+         Enter(t, 1, 3, chainage);
        }
      }},
     {"a layer changed before the save",
@@ -405,14 +405,8 @@ const Sequence kSequences[] = {
        t.Choose(HandPath::kList, 25020);
        t.Layer(1);
        t.Type(HandPath::Ground(25020, 1), HandPath::Ground(25020, 1, true));  // not saved
-       t.Layer(2);
-       t.Rock(4);
-       t.Type(HandPath::Ground(25020, 2), HandPath::Ground(25020, 2, true));
-       t.Save();
-       t.Layer(1);
-       t.Rock(3);
-       t.Type(HandPath::Ground(25030, 1), HandPath::Ground(25030, 1, true));
-       t.Save();
+       Enter(t, 2, 4, 25020);
+       Enter(t, 1, 3, 25030);
      }},
     {"the palette reopened",
      [](HandPath& t) {
@@ -424,14 +418,8 @@ const Sequence kSequences[] = {
     {"a new station typed",
      [](HandPath& t) {
        t.NewStation(25010, 121);
-       t.Layer(0);
-       t.Rock(2);
-       t.Type(HandPath::Ground(25010, 0), HandPath::Ground(25010, 0, true));
-       t.Save();
-       t.Layer(1);
-       t.Rock(5);
-       t.Type(HandPath::Ground(25010, 1), HandPath::Ground(25010, 1, true));
-       t.Save();
+       Enter(t, 0, 2, 25010);
+       Enter(t, 1, 5, 25010);
      }},
 };
 
