@@ -254,7 +254,7 @@ class GroundLineInput {
   // yes when every record may be in it, else as the user answers.
   bool ConvertAsChosen();
   // The first fault of a side whose distances from the centre decrease
-  // from a row to the next ("左侧第3行的平距…"), empty when none does.
+  // from a row to the next ("左侧第3行离中桩的距离…"), empty when none does.
   CString DecreasingDistanceFault(const PointGrid& grid, const char* side) const;
   void RebuildStationList();
   // Reads the user table of `kind` (ground-line table merged when it gives

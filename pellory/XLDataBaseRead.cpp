@@ -74,6 +74,9 @@ void ReadNamedRows(CAdoRecordSet& recordset, long walked, std::unique_ptr<Record
   }
 }
 
+// GBK bytes of a refused 左或右 value that a message shows.
+constexpr size_t kSideShownGbk = 20;
+
 // "select * from <table> [where <filter>] Order By ID".
 CString QueryText(const CString& tableName, const CString& filter) {
   CString sql = "select * from " + tableName;
@@ -203,9 +206,13 @@ void XLDataBase::ReadPointRows(const CString& tableName, const GroundTable& tabl
     const CString side = FieldText(recordset, table.SideColumn());
     if (side != "左" && side != "右") {
       if (++refusedRowCount <= kRefusedRowsShown) {
+        // The value as far as a message shows it: another program's text may be long.
+        char shown[2 * kSideShownGbk + 1] = {};
+        const bool cut = CopyTextBounded(shown, sizeof shown, side.GetString(), kSideShownGbk) <
+                         static_cast<size_t>(side.GetLength());
         CString line;
-        line.Format("\n表“%s”ID为%s的行: “左或右”列的值“%s”既不是“左”也不是“右”", tableName.GetString(),
-                    FieldText(recordset, 0).GetString(), side.GetString());
+        line.Format("\n表“%s”ID为%s的行: “左或右”列的值“%s%s”既不是“左”也不是“右”", tableName.GetString(),
+                    FieldText(recordset, 0).GetString(), shown, cut ? "…" : "");
         refusedRows += line;
       }
       if (!recordset.MoveNext()) break;

@@ -216,12 +216,13 @@ TEST_F(RockLayerReadTest, ARowNeitherLeftNorRightIsRefusedNamingTheTableTheRowAn
   struct Case {
     const char* table;
     bool detour;
-    const char* side;  // the damaged row's 左或右
+    const char* side;   // the damaged row's 左或右
+    const char* shown;  // as the message shows it: a long value cut to 20 GBK bytes
   };
   const Case cases[] = {
-      {"用户横断面岩层线表", false, "中"},
-      {"用户左线绕行段横断面岩层线表", true, "left"},
-      {"用户右线绕行段横断面岩层线表", true, ""},
+      {"用户横断面岩层线表", false, "中", "中"},
+      {"用户左线绕行段横断面岩层线表", true, "left and right and left again", "left and right and l…"},
+      {"用户右线绕行段横断面岩层线表", true, "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.table);
@@ -244,7 +245,7 @@ TEST_F(RockLayerReadTest, ARowNeitherLeftNorRightIsRefusedNamingTheTableTheRowAn
     EXPECT_EQ(xl.rockLayers[1].chainage, 120);
     EXPECT_EQ(xl.refusedRowCount, 1);
     EXPECT_TRUE(transcript.contains("有1行不能读入:\n  表“" + std::string(c.table) + "”ID为" + id + "的行: “左或右”列的值“" +
-                                    c.side + "”既不是“左”也不是“右”\n  这些行没有读入。"))
+                                    c.shown + "”既不是“左”也不是“右”\n  这些行没有读入。"))
         << transcript.text();
   }
 }
