@@ -142,8 +142,8 @@ double TableNumbers::Checked(const CString& text, const CString& column, bool ne
 double TableNumbers::Within(double value, double low, double high, const char* column) {
   if (value >= low && value <= high) return value;
   CString message;
-  message.Format("表%s第%d行\"%s\"列的%.10g不在%.10g到%.10g之间", m_table.GetString(), m_row, column, value, low,
-                 high);
+  message.Format("表%s第%d行\"%s\"列的%s不在%.10g到%.10g之间", m_table.GetString(), m_row, column,
+                 ShortestNumberText(value).GetString(), low, high);
   Refuse(message);
   return 0.0;
 }
