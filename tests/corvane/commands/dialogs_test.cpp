@@ -210,7 +210,7 @@ TEST_F(CorvaneDialogs, OptionDialogsHandTheirChoicesToTheCommands) {
   EXPECT_EQ(fillCut.m_options.interpolateGroundLines, 0);
   EXPECT_EQ(fillCut.m_options.interval, 50.0);
 
-  Answer("@2484 2486=1 2490=0 2487=DK1+000 IDOK");
+  Answer("@2484 2486=1 2490=0 2487=DK1+000 2488=DK2+000 IDOK");
   CEarthworkDlg earthwork;
   ASSERT_EQ(earthwork.DoModal(), IDOK);
   EXPECT_EQ(earthwork.m_choice.wholeLine, 0);
