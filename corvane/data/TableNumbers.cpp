@@ -123,6 +123,25 @@ bool TableNumbers::RequireColumnCount(CAdoRecordSet& recordSet, long count, cons
   return false;
 }
 
+bool TableNumbers::RequireColumnAt(CAdoRecordSet& recordSet, long index, const char* name) {
+  if (index < recordSet.GetFieldCount() && recordSet.GetFieldName(index).CompareNoCase(name) == 0) return true;
+  CString text;
+  text.Format("表%s缺少列\"%s\"(第%ld列)", m_table.GetString(), name, index);
+  Refuse(text);
+  return false;
+}
+
+double TableNumbers::CountAt(CAdoRecordSet& recordSet, long index) {
+  const double count = NeededAt(recordSet, index);
+  if (m_refused) return -1.0;
+  if (count >= 0.0 && count == std::floor(count)) return count;
+  CString message;
+  message.Format("表%s第%d行\"%s\"列的%s不是点数(应为0或正整数)", m_table.GetString(), m_row,
+                 ColumnName(recordSet, index).GetString(), ShortestNumberText(count).GetString());
+  Refuse(message);
+  return -1.0;
+}
+
 double TableNumbers::Checked(const CString& text, const CString& column, bool needed) {
   double value = 0.0;
   if (ParseFiniteNumber(text, value)) return value;

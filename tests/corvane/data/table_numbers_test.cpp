@@ -78,6 +78,13 @@ TEST_F(TableNumbersTest, MissingColumnsEmptyFieldsAndTextsRefuseTheTable) {
       {"a ground elevation beyond a double", "填挖表", nullptr, {},
        "insert into 填挖表(加桩里程冠号,加桩里程数,地面高程) values('DK',100,98.5),('DK',120,1e999)",
        "表填挖表第2行\"地面高程\"列的\"inf\"不是有限的数, 该表不能读入!"},
+      // A text with a group separator is twelve and a half or 125 by locale: no number.
+      {"a ground elevation with a decimal comma", "填挖表", nullptr, {},
+       "insert into 填挖表(加桩里程冠号,加桩里程数,地面高程) values('DK',100,98.5),('DK',120,'12,5')",
+       "表填挖表第2行\"地面高程\"列的\"12,5\"不是有限的数, 该表不能读入!"},
+      {"a ground elevation in groups", "填挖表", nullptr, {},
+       "insert into 填挖表(加桩里程冠号,加桩里程数,地面高程) values('DK',100,'1,2,3')",
+       "表填挖表第1行\"地面高程\"列的\"1,2,3\"不是有限的数, 该表不能读入!"},
       // 等号左里程冠号, 等号左里程数, 等号右里程冠号, 等号右里程数, 断链长度
       {"an empty break length", "断链表", nullptr, {{"DK", "1000", "DK", "1010", nullptr}}, nullptr,
        "表断链表第1行\"断链长度\"列没有值, 该表不能读入!"},
