@@ -195,6 +195,24 @@ TEST_F(TableNumbersTest, ValuesNoLineHasRefuseTheTable) {
   }
 }
 
+// A curve whose transitions are longer together than the curve refuses the
+// table, by the rule the plan holds it to as well: a quarter turn at
+// (1000, 0) with R = 100 and 200 m transitions each gives a curve of
+// 200 + 50π = 357.080 m, shorter than its 400 m of transitions (前后缓和曲线重叠).
+TEST_F(TableNumbersTest, ACurveWhoseTransitionsOverlapRefusesTheTable) {
+  // 交点号, 坐标N, 坐标E, 偏角, 曲线半径, 前缓和曲线, 后缓和曲线
+  Fill("曲线表", {{"JD0", "0", "0", "0", "0", "25000"},
+                  {"JD1", "1000", "0", "0", "100", "200", "200"},
+                  {"JD2", "1000", "1000", "0", "0", "0", "0"}});
+  ExpectRefused("曲线表", "曲线表第2行“前缓和曲线”与“后缓和曲线”之和400大于曲线长357.080, 前后缓和曲线重叠, 该表不能读入!");
+  Sql("delete from 曲线表");
+  Fill("曲线表", {{"JD0", "0", "0", "0", "0", "25000"},
+                  {"JD1", "1000", "0", "0", "100", "150", "150"},
+                  {"JD2", "1000", "1000", "0", "0", "0", "0"}});
+  EXPECT_EQ(xl.ReadTable(path.c_str(), "曲线表"), 1);
+  EXPECT_EQ(xl.curveCount, 3);
+}
+
 // What a line does have reads: a start beyond 100 km (the start's
 // 前缓和曲线 is its chainage, no transition), a vertical curve given by its
 // tangent length (a negative 竖曲线半径), the settings row's decimals.
