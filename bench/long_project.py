@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """A long single-track line for the own-project workflow at scale, made as the
-README's "Your own project" enters a line:
+manual's "Your own project" (docs/own-project.md) enters a line:
 
 long_project.py points FILE KM
     the survey points, "x y z" a line: a jittered 20 m grid in a band of

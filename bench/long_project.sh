@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The own-project workflow (tools/own_workflow.scr) over a long line: a
-# single-track project of KM kilometres (100 by default) made as the README's
-# "Your own project" says (long_project.py's survey points, make-terrain,
+# single-track project of KM kilometres (100 by default) made as the manual's
+# "Your own project" (docs/own-project.md) says (long_project.py's survey points, make-terrain,
 # make-techparams, TREE twice, the alignment entered with sqlite3), its
 # stations every INTERVAL metres (10 by default: about 10,000 sections on
 # 100 km). The project is made once in SCRATCH; each of RUNS runs (1 by

@@ -34,15 +34,6 @@ std::vector<std::pair<int, CrossSectionDesigner*>> Detours(int side) {
   return out;
 }
 
-// Labels and class areas of every section read back, the detours' too: each
-// section named by its row of the fill/cut tables, as it was designed (its
-// mileage alone names a section at a chain break by the other side).
-void CompleteSections(CrossSectionDesigner& baseline) {
-  baseline.RestoreSectionStations();
-  baseline.SetAllExcavationClassAreas();
-  for (CrossSectionDesigner* d : DetourDesignersInUse()) d->SetAllExcavationClassAreas();
-}
-
 bool HasSectionIn(const CrossSectionDesigner& d, double start, double end) {
   for (const SectionRecord& s : d.sections)
     if (s.mileage >= start - 0.01 && s.mileage <= end + 0.01) return true;
@@ -148,7 +139,11 @@ int CrossSectionDesigner::CmdEarthworkToExcel(const EarthworkChoice& choice) {
     FreeAllLines();
     return 0;
   }
-  CompleteSections(*this);
+  // Each section read back named by its row of the fill/cut tables, as it
+  // was designed (its mileage alone names a section at a chain break by the
+  // other side). Its excavation classes are those the area files hold, as
+  // the design classed them.
+  RestoreSectionStations();
 
   std::vector<RangeJob> jobs;
   if (!choice.wholeLine && !RangeJobs(*this, choice, jobs)) {

@@ -92,17 +92,41 @@ bool CrossSectionDesigner::ExcavationSharesOverLimit(double shareSum) {
   return shareSum > kLimit + kRounding;
 }
 
+namespace {
+
+// Whether the class areas a section holds are `classes` to the precision
+// of the result files (three decimals of the areas and of the cut they are
+// shares of): those of a design read back, which are kept as stored.
+bool StoredAs(const double (&held)[6], const double (&classes)[6], const double (&shares)[6]) {
+  for (int k = 0; k < 6; ++k)
+    if (!(std::fabs(held[k] - classes[k]) <= 0.0005 * (1.0 + std::fabs(shares[k])) + 1e-9)) return false;
+  return true;
+}
+
+}  // namespace
+
 double CrossSectionDesigner::ApplyExcavationClasses(int index) {
   if (index < 0 || index >= SectionCount()) return 0.0;
   SectionRecord& r = sections[static_cast<size_t>(index)];
+  SectionAreas& a = r.areas;
   const int row = FindExcavationClassRow(r.mileage);
-  double sum = 0.0;
-  for (int k = 0; k < 6; ++k) {
-    const double share = row >= 0 ? excavationClass.rows[row].percent[k] * 0.01 : 0.0;
-    sum += share;
-    r.areas.excavationClass[k] = share * r.areas.cut;
+  // A section with rock layers keeps the split of its cut by its layers
+  // (the section drivers'); one with its ground line only is classed by
+  // the shares of its stretch, or, without a row, is all of its ground
+  // line's class.
+  if (!r.HasRockLayers()) {
+    double shares[6] = {};
+    double classes[6] = {};
+    if (row >= 0) {
+      for (int k = 0; k < 6; ++k) shares[k] = excavationClass.rows[row].percent[k] * 0.01;
+    } else if (r.GroundBlockCount() > 0 && r.groundBlocks[0].rockType >= 1 && r.groundBlocks[0].rockType <= 6) {
+      shares[r.groundBlocks[0].rockType - 1] = 1.0;
+    }
+    for (int k = 0; k < 6; ++k) classes[k] = shares[k] * a.cut;
+    if (!StoredAs(a.rockClass, classes, shares)) std::copy(std::begin(classes), std::end(classes), a.rockClass);
   }
-  return sum;
+  std::copy(std::begin(a.rockClass), std::end(a.rockClass), a.excavationClass);
+  return ExcavationShareSum(row);
 }
 
 // ---- The land files of one designer or of all detour designers ------------------------------------

@@ -7,7 +7,8 @@
 // value overflows a count, turns into "inf" in a result file or designs a
 // section of 10,000 m². Each reader checks the values it takes against these
 // bounds and refuses the table with a message naming the table, the row and
-// the column (LineValueRefusal). The README's table of bounds is this table.
+// the column (LineValueRefusal). The manual's table of bounds
+// (docs/values.md) is this table.
 
 #include <cmath>
 #include <cstdio>

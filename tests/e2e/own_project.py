@@ -1,12 +1,13 @@
 #!/usr/bin/python3
-"""A project of one's own, as the README's "Your own project" makes it, and the
+"""A project of one's own, as the manual's "Your own project"
+(docs/own-project.md) makes it, and the
 checks of what the workflow wrote into it.
 
 own_project.py points FILE
     the survey points, "x y z" a line: a valley given by a function, a few
     thousand points in a band along the line;
 own_project.py alignment
-    the SQL that enters the line into the scheme database as the README says:
+    the SQL that enters the line into the scheme database as the manual says:
     曲线表 (the intersection points), 断链表 (the start, one short chain, the end)
     and 坡度表 (the settings row and the grade points);
 own_project.py check PROJECT_DIR
@@ -206,7 +207,7 @@ def write_points(path):
 
 
 def alignment_sql():
-    """曲线表, 断链表 and 坡度表 as the README enters them."""
+    """曲线表, 断链表 and 坡度表 as the manual enters them."""
     ips = intersection_points()
     end = end_chainage(Alignment())
     rows = [f"  ('0', {ips[0][0]:.3f}, {ips[0][1]:.3f}, 0, {START_CHAINAGE:.0f}, 0, '起点')"]

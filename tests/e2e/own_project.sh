@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# A project of one's own, made step by step as the README's "Your own
-# project" says, and the own-project workflow (tools/own_workflow.scr) over it:
+# A project of one's own, made step by step as the manual's "Your own
+# project" (docs/own-project.md) says, and the own-project workflow (tools/own_workflow.scr) over it:
 #   1. survey points of a valley (own_project.py points) and make-terrain;
 #   2. make-techparams for a single-track line, the scheme's name in project;
 #   3. the install folder's workdir pointed at the project;
 #   4. TREE twice: the scheme database made from the template;
 #   5. the alignment entered with sqlite3 (曲线表, 断链表 with a chain break,
 #      坡度表), 填挖表 left empty;
-#   6. the workflow, its stations every 100 m (the README's 2054=20 changed).
+#   6. the workflow, its stations every 100 m (the manual's 2054=20 changed).
 # Then own_project.py checks what it wrote against the design it entered.
 #   own_project.sh BIN_DIR INSTALL_DIR SCRATCH_DIR
 set -euo pipefail
@@ -37,7 +37,7 @@ test -s "$project/data/方案1.mdb" || fail "TREE made no data/方案1.mdb"
 
 # 5. The alignment, entered with sqlite3.
 "$py" "$here/own_project.py" alignment > "$scratch/alignment.sql"
-sqlite3 "$project/data/方案1.mdb" < "$scratch/alignment.sql"
+sqlite3 -bail "$project/data/方案1.mdb" < "$scratch/alignment.sql"
 
 # 6. The workflow in the project folder.
 sed 's/ 2054=20 / 2054=100 /' "$root/tools/own_workflow.scr" > "$scratch/own_workflow.scr"

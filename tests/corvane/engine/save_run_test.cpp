@@ -85,9 +85,10 @@ TEST_F(SaveRunTest, SingleLineFilesAreWrittenAndReadBack) {
   EXPECT_EQ(Lines(ReadText(DataFile("HdmResultData")))[0], "3");
   EXPECT_EQ(Lines(ReadText(DataFile("HdmDetailArea")))[0], "3");
 
-  // A designer of its own reads them back: mileages, codes and areas; the
-  // class areas, which the files do not hold, come again from the 挖方分类
-  // row and the cut areas read back.
+  // A designer of its own reads them back: mileages, codes and areas, the
+  // class areas among them (the sections have no rock layers: the shares of
+  // the 挖方分类 row, 10/20/30/40 %, of their cut). A save of what was read
+  // back with another row classes them by that row.
   CrossSectionDesigner r;
   r.lineKind = "单线";
   ASSERT_EQ(r.ReadSectionResults(), 1);
@@ -101,15 +102,57 @@ TEST_F(SaveRunTest, SingleLineFilesAreWrittenAndReadBack) {
     EXPECT_DOUBLE_EQ(b.areas.fill, a.areas.fill);
     EXPECT_DOUBLE_EQ(b.areas.cut, a.areas.cut);
     EXPECT_DOUBLE_EQ(b.areas.turfLength, a.areas.turfLength);
-    EXPECT_DOUBLE_EQ(b.areas.excavationClass[0], 0.0);
+    for (int k = 0; k < 6; ++k) {
+      EXPECT_DOUBLE_EQ(b.areas.rockClass[k], a.areas.excavationClass[k]) << i << " class " << k + 1;
+      EXPECT_DOUBLE_EQ(b.areas.excavationClass[k], b.areas.rockClass[k]) << i << " class " << k + 1;
+    }
   }
+  EXPECT_DOUBLE_EQ(r.sections[2].areas.excavationClass[3], 0.4 * 41.0);
   r.excavationClass.Replace(1);
   r.excavationClass.rows[0].endMileage = 1.0e7;
   r.excavationClass.rows[0].percent[1] = 20;
-  r.SetAllExcavationClassAreas();
+  for (int i = 0; i < r.SectionCount(); ++i) r.ApplyExcavationClasses(i);
   EXPECT_DOUBLE_EQ(r.sections[2].areas.excavationClass[1], 0.2 * 41.0);
+  EXPECT_DOUBLE_EQ(r.sections[2].areas.rockClass[3], 0.0);
   // The saved ones were set from the row before the records were written.
   EXPECT_DOUBLE_EQ(d.sections[2].areas.excavationClass[3], 0.4 * 41.0);
+}
+
+// A design read back from its files and saved again (DRAWHDM, SAVEFILE in a
+// new session) writes the class areas it read, although its cut now has
+// three decimals only: a cut of 1.6684 m², 30 % class I and 70 % class II,
+// is stored as 0.501 (0.50052) + 1.168 (1.16788), where the shares of the
+// stored cut 1.668 would give 0.5004, written 0.500. A 挖方分类 row changed
+// since classes the cut anew: 20 % and 80 % of 1.668 are 0.3336 and 1.3344.
+TEST_F(SaveRunTest, ADesignReadBackAndSavedAgainKeepsItsClasses) {
+  Import(false);
+  struct Case {
+    const char* what;
+    std::initializer_list<double> sharesThen;
+    const char* classLine;  // line 4 of the section's HdmDetailArea record
+  };
+  const Case cases[] = {{"the row as it was", {30, 70, 0, 0, 0, 0}, "0.501 1.168 0.000 0.000 0.000 0.000"},
+                        {"a row changed since", {20, 80, 0, 0, 0, 0}, "0.334 1.334 0.000 0.000 0.000 0.000"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    d.sections = {Section(100, 0, 10)};
+    d.sections[0].areas.cut = d.sections[0].areas.cutParts.left = 1.6684;
+    Classes({30, 70, 0, 0, 0, 0});
+    d.sectionsDesigned = 1;
+    ASSERT_EQ(d.SaveDesignResults(), 1);
+    ASSERT_EQ(Lines(ReadText(DataFile("HdmDetailArea")))[4], "0.501 1.168 0.000 0.000 0.000 0.000");
+    ASSERT_EQ(d.ReadSectionResults(), 1);
+    ASSERT_EQ(d.ReadSectionAreas(), 1);
+    ASSERT_EQ(d.sections[0].areas.cut, 1.668);
+    Classes(c.sharesThen);
+    ASSERT_EQ(d.SaveDesignResults(), 1);
+    EXPECT_EQ(Lines(ReadText(DataFile("HdmDetailArea")))[4], c.classLine);
+    // 横断面数量表 holds the same.
+    const auto table = fixtures::QueryRows(m_db, "select I类挖方面积, II类挖方面积 from 横断面数量表");
+    ASSERT_EQ(table.size(), 1u);
+    EXPECT_EQ(std::atof(table[0][0].c_str()), std::atof(c.classLine));
+    EXPECT_EQ(std::atof(table[0][1].c_str()), std::atof(c.classLine + 6));
+  }
 }
 
 TEST_F(SaveRunTest, ExcavationPercentagesOverAHundredAreReportedOnce) {
