@@ -3,10 +3,10 @@
 
 #include "ChainageRanges.h"
 
-#include "CrossSectionDesigner.h"
-#include "GroundLines.h"
 #include <utility>
 
+#include "CrossSectionDesigner.h"
+#include "GroundLines.h"
 #include "mfc/app.h"
 
 LineChainages LineOfBreakTable(const std::vector<BreakRecord>& breaks) {

@@ -192,8 +192,9 @@ bool CDrawLinesDlg::RangesHold() const {
     std::vector<std::vector<BreakRecord>> detours;
     DetourBreakTables(side, detours);
     const bool known = index >= 0 && index < static_cast<int>(detours.size());
+    const std::vector<BreakRecord> table = known ? detours[static_cast<size_t>(index)] : std::vector<BreakRecord>();
     if (!holds(DetourLineName(side, index) + ": ", side < 0 ? c.leftStart : c.rightStart,
-               side < 0 ? c.leftEnd : c.rightEnd, known ? detours[static_cast<size_t>(index)] : std::vector<BreakRecord>()))
+               side < 0 ? c.leftEnd : c.rightEnd, table))
       return false;
   }
   return true;

@@ -47,7 +47,8 @@ bool DetourBreakTables(int side, std::vector<std::vector<BreakRecord>>& tables) 
   if (db.ReadTable(SchemeDatabasePath(), side < 0 ? "左线断链表" : "右线断链表") != 1) return false;
   const int count = db.sideBreaks != nullptr ? std::max(db.sideBreakCount, 0) : 0;
   int sections = 0;
-  for (int i = 0; i < count; ++i) sections = std::max(sections, std::min(db.sideBreaks[i].number + 1, kMaxDetourDesigners));
+  for (int i = 0; i < count; ++i)
+    sections = std::max(sections, std::min(db.sideBreaks[i].number + 1, kMaxDetourDesigners));
   for (int section = 0; section < sections; ++section)
     tables.push_back(DetourBreakTable(db.sideBreaks, count, section));
   return true;
