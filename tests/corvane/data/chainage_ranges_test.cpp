@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "ChainageRanges.h"
-#include "corvane/data/break_support.h"
+#include "fixtures/break_rows.h"
 #include "win/transcript.h"
 
 namespace {
 
-using break_test::Break;
+using fixtures::Break;
 
 const std::vector<BreakRecord> kSample = {Break(25000, 0, "DK", "DK"), Break(28356.42, 143.58, "DK", "DK"),
                                           Break(40318.55, -68.55, "DK", "D1K"), Break(45221.859, 0, "D1K", "D1K")};

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "corvane/data/break_support.h"
+#include "fixtures/break_rows.h"
 #include "project/BreakTable.h"
 #include "win/transcript.h"
 
 namespace {
 
-using break_test::Break;
+using fixtures::Break;
 
 using Table = std::vector<BreakRecord>;
 
