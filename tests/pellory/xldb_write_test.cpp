@@ -261,13 +261,14 @@ TEST_F(WriteTest, ValuesNoLineHasWriteNothing) {
          r.left[1] = {5.0, -10000.5};
        }),
        "DK0+100.00 层0: 左侧第2点“与中桩高程差”的值-10000.5不是线路可有的高差(应在-10000～10000之间)"},
-      // The rock layer's centre point: 0 + (100 − 0) × 5 / (5 − 4.99) = 50000,
-      // from first points that are a line's each.
+      // The rock layer's centre point: 0 + (100 − 0) × 5 / (5 − 4.9921875) =
+      // 64000 (every step exact in binary), from first points that are a
+      // line's each.
       {"a centre height computed beyond the bounds", with([](earthline& r) {
          r.left[0] = {5.0, 0.0};
-         r.right[0] = {-4.99, 100.0};  // its partner's right point
+         r.right[0] = {-4.9921875, 100.0};  // its partner's right point
        }, 1),
-       "DK0+100.00 层1: 由两侧第1点算得的中桩点“与中桩高程差”的值50000不是线路可有的高差(应在-10000～10000之间)"},
+       "DK0+100.00 层1: 由两侧第1点算得的中桩点“与中桩高程差”的值64000不是线路可有的高差(应在-10000～10000之间)"},
       {"the bounds themselves", with([](earthline& r) {
          r.chainage = 1e7;
          r.elevation = -1000;
