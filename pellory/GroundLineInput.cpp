@@ -182,7 +182,7 @@ void GroundLineInput::ReadLine(int kind, const CString& filter) {
   // to show, nor a form to tell (it cannot be stored until read again).
   if (db.loaded.unread) {
     forms = kAllForms;
-  } else if (db.rockLayers.GetSize() == 0 && db.ReadGroundLineTables(dbPath, tables.ground, filter) == 1) {
+  } else if (db.rockLayers.GetSize() == 0 && db.LoadGroundLine(dbPath, tables.ground, filter) == 1) {
     MergeGroundLineRecords();
     for (INT_PTR i = 0; i < db.rockLayers.GetSize(); ++i) {
       earthline& record = db.rockLayers[i];
@@ -767,7 +767,7 @@ void GroundLineInput::OfferToReload(LineStore why, const CString& staleTable, co
   if (why == LineStore::kChanged)
     text = TableChangedText(staleTable);
   else if (why == LineStore::kUnread)
-    text = UnreadLineText(staleTable, designTable, db.loaded.damaged) +
+    text = (db.loaded.damaged ? db.loaded.DamagedText() : UnreadLineText(staleTable, designTable)) +
            ", 本面板没有载入它们的全部记录, 本次没有写入任何数据。";
   else
     text = "表“" + staleTable + "”中已有本线路的记录, 而本面板没有载入它们, 本次没有写入任何数据。";

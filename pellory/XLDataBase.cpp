@@ -44,3 +44,8 @@ CString UnreadLineText(const CString& userTable, const CString& designTable, boo
   const CString tables = "表“" + userTable + "”和“" + designTable + "”中本线路";
   return tables + (damaged ? "有不能读入的行" : "的记录不能完整读取(数据库可能正被其他程序使用)");
 }
+
+CString LoadedLine::DamagedText() const {
+  return groundTable.IsEmpty() ? UnreadLineText(userTable, designTable, true)
+                               : "表“" + groundTable + "”中本线路有不能读入的行";
+}

@@ -71,6 +71,7 @@ struct LoadedLine {
   CTableState user, design;
   bool unread = false;
   bool damaged = false;  // unread because rows were refused (XLDataBase::refusedRows)
+  CString groundTable{};  // damaged by rows of this ground-line table, which the line started from
 
   bool Names(const CString& userName, const CString& designName, const CString& condition) const {
     return userTable == userName && designTable == designName && filter == condition;
@@ -81,6 +82,9 @@ struct LoadedLine {
   bool Unread(const CString& userName, const CString& designName, const CString& condition) const {
     return unread && Names(userName, designName, condition);
   }
+  // How the messages of a damaged line name it: "表“<user>”和“<design>”中本
+  // 线路有不能读入的行", or "表“<ground>”中本线路有不能读入的行".
+  CString DamagedText() const;
 };
 
 // "表“<user>”和“<design>”中本线路的记录不能完整读取(数据库可能正被其他程序使用)":
@@ -112,21 +116,34 @@ class XLDataBase {
   //   per row into groundLines, layer 0 and rock type 2;
   // - a user rock-layer table (用户横断面岩层线表 and its detour tables): one
   //   record per row into rockLayers; 岩层性质 "普通土" gives rock type 2
-  //   (in the baseline and the detour tables), any other text is read as an
+  //   (in the baseline and the detour tables), any other value is read as an
   //   integer;
   // - 二线断链表 into secondLineBreaks, 施工便线信息表 into constructionLines
   //   (by column name);
   // - any other table: nothing is read.
   // A row fills the side its 左或右 names ("左" or "右") with 地面点数
   // points; a count above 100 is cut to 100 with a note on the command line
-  // naming the table and the station. A row whose 左或右 is neither is
-  // refused: it gives no record and is named (table, ID, column) in
-  // refusedRows, shown in one message after the read. The list of the
-  // table's kind (and its count) is emptied before the query, the other lists
-  // stay as they were. Returns 1 when the query gave at least one row, 0 when
+  // naming the table and the station. A row that cannot be read whole is
+  // refused: its 左或右 is neither, or a number it needs (the chainage, the
+  // elevation, the count, the layer, the rock type, its points up to the
+  // count) is none: null, or a text that is no finite number as a whole
+  // ("12,5", "inf"), or a count that is no whole number from 0 up (-5, 3.7),
+  // a layer or rock type that is no whole number. It gives no record and is
+  // named (table, ID, column) in refusedRows, shown in one message after
+  // the read. A number beyond a line's values is read (a store refuses it,
+  // CheckRockLayerValues), a double column's to its last bit. The list of
+  // the table's kind (and its count) is emptied before the query, the other
+  // lists stay as they were. Returns 1 when the query gave at least one row, 0 when
   // it gave none (a missing or empty table; the list stays empty) or the
   // database cannot be opened ("连接数据库失败!").
   int ReadGroundLineTables(CString path, CString tableName, CString filter);
+  // Reads the ground-line table `groundTable` as ReadGroundLineTables does,
+  // for the line LoadLine loaded without rows: its records start the line.
+  // Stored, they would write the line without the rows refused (a station
+  // with one side, or none): when rows are refused, `loaded` is marked
+  // unread and damaged by that table, and the message says that the line
+  // cannot be stored until those rows are mended and it is loaded again.
+  int LoadGroundLine(CString path, CString groundTable, CString filter);
 
   // Rewrites the rows of a rock-layer table (one of the six) from
   // records 0 .. rockLayerCount − 1 of rockLayers: the rows that match
@@ -247,6 +264,8 @@ class XLDataBase {
   // `path`; false, after "连接数据库失败!", when it cannot be opened.
   bool Connect(const CString& path);
 
+  // ReadGroundLineTables without its message about refused rows.
+  int ReadTable(const CString& path, const CString& tableName, const CString& filter);
   // Steps 4 to 8 of a read on the open connection: the query of sqlText,
   // the list of the table's kind emptied and filled.
   int QueryTable(const CString& tableName);

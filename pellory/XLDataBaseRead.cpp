@@ -10,24 +10,10 @@
 #include "arx/edoutput.h"
 #include "geometry/BAS_DRAW_FUN.h"
 #include "project/GbkText.h"
+#include "project/LineBounds.h"
+#include "project/SchemeValues.h"
 
 namespace {
-
-// A number truncated toward zero; no number (NaN) gives 0, and a value
-// beyond the int range is held at its end.
-int TruncatedInt(double value) {
-  if (std::isnan(value)) return 0;
-  if (value >= static_cast<double>(INT_MAX)) return INT_MAX;
-  if (value <= static_cast<double>(INT_MIN)) return INT_MIN;
-  return static_cast<int>(value);
-}
-
-// The leading integer of a text (0 when there is none), held within the int
-// range.
-int IntegerOfText(const CString& text) {
-  const long value = std::strtol(text.GetString(), nullptr, 10);
-  return static_cast<int>(std::clamp<long>(value, INT_MIN, INT_MAX));
-}
 
 // The field of the current row as text: "" for a null field or one that
 // cannot be read.
@@ -43,21 +29,105 @@ CString FieldTextByName(CAdoRecordSet& recordset, const char* name) {
   return text;
 }
 
-// A number field of the current row: a double column's value as stored, to
-// its last bit (its text keeps 8 decimals only, and a line read and stored
-// again must store what it read); any other field through its text.
-double FieldNumber(CAdoRecordSet& recordset, long index) {
-  _variant_t value;
-  if (recordset.GetValueVariant(value, index)) {
-    if (value.vt == VT_R8) return value.dblVal;
-    if (value.vt == VT_R4) return value.fltVal;
-  }
-  return std::atof(FieldText(recordset, index).GetString());
-}
-
 double FieldNumberByName(CAdoRecordSet& recordset, const char* name) {
   return std::atof(FieldTextByName(recordset, name).GetString());
 }
+
+// GBK bytes of a refused value that a message shows.
+constexpr size_t kShownGbk = 20;
+
+// A refused value as far as a message shows it: another program's text may
+// be long.
+CString ShownValue(const CString& value) {
+  char shown[2 * kShownGbk + 1] = {};
+  const bool cut =
+      CopyTextBounded(shown, sizeof shown, value.GetString(), kShownGbk) < static_cast<size_t>(value.GetLength());
+  return CString(shown) + (cut ? "…" : "");
+}
+
+// The numbers of one row of a point table, each checked as it is read: a
+// number column holds a finite number (a null field, a text such as "12,5"
+// or "inf" hold none), a whole number where it counts or numbers something.
+// The first value that is none is the row's fault, and the row is refused:
+// a number made up for it would be stored over the row. Once the row has a
+// fault, the later numbers are not read (0). (A number beyond the values of
+// a line is read: the store refuses it, naming the record, which the user
+// may mend in the palette.)
+class RowNumbers {
+ public:
+  explicit RowNumbers(CAdoRecordSet& recordset) : m_recordset(recordset) {}
+
+  // "“<column>”列没有值" and the like; empty while every number was read.
+  const CString& Fault() const { return m_fault; }
+
+  double Number(long index) {
+    double value = 0.0;
+    return Finite(index, value) ? value : 0.0;
+  }
+
+  // A whole number (层号, 岩层性质): a fraction would move the row to
+  // another layer or rock type. Beyond the int range it is held at its end.
+  int Whole(long index) {
+    double value = 0.0;
+    if (!Finite(index, value, "不是整数")) return 0;
+    if (value == std::floor(value)) return TruncatedInt(value);
+    Refuse(index, ShortestNumberText(value) + "不是整数");
+    return 0;
+  }
+
+  // 地面点数: a whole number, not below 0; -1 when the row is refused.
+  double Count(long index) {
+    double value = 0.0;
+    if (!Finite(index, value)) return -1.0;
+    if (value >= 0.0 && value == std::floor(value)) return value;
+    Refuse(index, ShortestNumberText(value) + "不是点数(应为0或正整数)");
+    return -1.0;
+  }
+
+ private:
+  // The field's number: a double column's value as stored, to its last bit
+  // (its text keeps 8 decimals only, and a line read and stored again must
+  // store what it read), an integer column's as it is, any other value
+  // through its whole text. False, with the row's fault, when it holds no
+  // finite number; false at once when the row has a fault already.
+  bool Finite(long index, double& value, const char* notNumber = "不是有限的数") {
+    if (!m_fault.IsEmpty()) return false;
+    _variant_t field;
+    const bool read = m_recordset.GetValueVariant(field, index);
+    if (read && (field.vt == VT_I4 || field.vt == VT_I2)) {
+      value = field.vt == VT_I4 ? field.lVal : field.iVal;
+      return true;
+    }
+    if (read && (field.vt == VT_R8 || field.vt == VT_R4)) {
+      value = field.vt == VT_R8 ? field.dblVal : field.fltVal;
+      if (std::isfinite(value)) return true;
+      Refuse(index, ShortestNumberText(value) + notNumber);
+      return false;
+    }
+    const CString text = read ? FieldText(m_recordset, index) : CString();
+    if (text.IsEmpty()) {
+      m_fault = "“" + ColumnName(index) + "”列没有值";
+      return false;
+    }
+    if (ReadsAsNumber(text.GetString(), value)) return true;
+    Refuse(index, "“" + ShownValue(text) + "”" + notNumber);
+    return false;
+  }
+
+  // The row's fault: "“<column>”列的值<what>".
+  void Refuse(long index, const CString& what) { m_fault = "“" + ColumnName(index) + "”列的值" + what; }
+
+  // How a message names field `index`: its name, or its position ("第7列",
+  // counted from 0 as the reader counts) when it has none.
+  CString ColumnName(long index) {
+    CString name = m_recordset.GetFieldName(index);
+    if (name.IsEmpty()) name.Format("第%ld列", index);
+    return name;
+  }
+
+  CAdoRecordSet& m_recordset;
+  CString m_fault;
+};
 
 // Replaces `rows` by `walked` new records (none, null, for 0) and fills them
 // from the recordset's rows in order, `fill` taking one row; stops at the end
@@ -74,9 +144,6 @@ void ReadNamedRows(CAdoRecordSet& recordset, long walked, std::unique_ptr<Record
   }
 }
 
-// GBK bytes of a refused 左或右 value that a message shows.
-constexpr size_t kSideShownGbk = 20;
-
 // "select * from <table> [where <filter>] Order By ID".
 CString QueryText(const CString& tableName, const CString& filter) {
   CString sql = "select * from " + tableName;
@@ -86,13 +153,27 @@ CString QueryText(const CString& tableName, const CString& filter) {
 
 }  // namespace
 
-int XLDataBase::ReadGroundLineTables(CString path, CString tableName, CString filter) {
+int XLDataBase::ReadTable(const CString& path, const CString& tableName, const CString& filter) {
   sqlText = QueryText(tableName, filter);
   refusedRows.Empty();
   refusedRowCount = 0;
   if (!Connect(path)) return 0;
-  const int result = QueryTable(tableName);
+  return QueryTable(tableName);
+}
+
+int XLDataBase::ReadGroundLineTables(CString path, CString tableName, CString filter) {
+  const int result = ReadTable(path, tableName, filter);
   if (refusedRowCount > 0) Tell(RefusedRowsText() + "\n这些行没有读入。");
+  return result;
+}
+
+int XLDataBase::LoadGroundLine(CString path, CString groundTable, CString filter) {
+  const int result = ReadTable(path, groundTable, filter);
+  if (refusedRowCount > 0) {
+    loaded.unread = loaded.damaged = true;
+    loaded.groundTable = groundTable;
+    Tell(RefusedRowsText() + "\n" + loaded.DamagedText() + "，不能保存!\n请改正这些行后重新载入本线路(选择数据库)。");
+  }
   return result;
 }
 
@@ -138,8 +219,7 @@ int XLDataBase::LoadLine(CString path, CString userTable, CString designTable, C
   } else if (damaged) {
     // Stored, the records would write over the rows that could not be read.
     loaded.damaged = true;
-    Tell(RefusedRowsText() + "\n" + UnreadLineText(userTable, designTable, true) +
-         "，不能保存!\n请改正这些行后重新载入本线路(选择数据库)。");
+    Tell(RefusedRowsText() + "\n" + loaded.DamagedText() + "，不能保存!\n请改正这些行后重新载入本线路(选择数据库)。");
   } else {
     Tell(UnreadLineText(userTable, designTable) +
          "，不能保存!\n请在其他程序用完数据库后重新载入本线路(选择数据库)。");
@@ -199,57 +279,57 @@ void XLDataBase::ReadPointRows(const CString& tableName, const GroundTable& tabl
   recordset.MoveFirst();
   for (int i = 0; i < total && !recordset.IsEOF(); ++i) {
     acedSetStatusBarProgressMeterPos(static_cast<int>(static_cast<long long>(i) * 100 / total));
-    // A side that is neither left nor right leaves the row's points nowhere:
-    // read as a record without points, its partner's centre point would be
-    // taken for a point of the user's, and a store would write that over
-    // the rows. The row is refused, named by its table, its ID and the column.
+    // A row that cannot be read whole is refused, named by its table, its
+    // ID and the column: a side that is neither left nor right leaves the
+    // row's points nowhere (read as a record without points, its partner's
+    // centre point would be taken for a point of the user's), and a number
+    // made up for a value that is none ("12,5" read as 12, a count of -5 as
+    // none) would be stored over the row.
     const CString side = FieldText(recordset, table.SideColumn());
+    CString fault;
     if (side != "左" && side != "右") {
-      if (++refusedRowCount <= kRefusedRowsShown) {
-        // The value as far as a message shows it: another program's text may be long.
-        char shown[2 * kSideShownGbk + 1] = {};
-        const bool cut = CopyTextBounded(shown, sizeof shown, side.GetString(), kSideShownGbk) <
-                         static_cast<size_t>(side.GetLength());
-        CString line;
-        line.Format("\n表“%s”ID为%s的行: “左或右”列的值“%s%s”既不是“左”也不是“右”", tableName.GetString(),
-                    FieldText(recordset, 0).GetString(), shown, cut ? "…" : "");
-        refusedRows += line;
-      }
-      if (!recordset.MoveNext()) break;
-      continue;
-    }
-    earthline& record = list[count++];
-    record.detourNumber = table.detour ? FieldText(recordset, table.DetourColumn()) : CString();
-    record.prefix = FieldText(recordset, table.PrefixColumn());
-    record.chainage = FieldNumber(recordset, table.ChainageColumn());
-    record.elevation = FieldNumber(recordset, table.ElevationColumn());
-    if (table.IsGroundLine()) {
-      record.layer = 0;
-      record.rockType = kRockTypeOrdinarySoil;
+      fault = "“左或右”列的值“" + ShownValue(side) + "”既不是“左”也不是“右”";
     } else {
-      record.layer = TruncatedInt(FieldNumber(recordset, table.LayerColumn()));
-      const CString rockType = FieldText(recordset, table.RockTypeColumn());
-      // A text column of an earlier table may hold "普通土", in the baseline
-      // and the detour tables alike; the tables are written with numbers.
-      record.rockType = rockType == "普通土" ? kRockTypeOrdinarySoil : IntegerOfText(rockType);
-    }
-    {
-      int points = std::max(TruncatedInt(FieldNumber(recordset, table.CountColumn())), 0);
-      if (points > kEarthPointsMax) {
-        char station[64] = {};
-        BAS_DRAW_FUN::ChainageToText(record.prefix, record.chainage, station);
-        acutPrintf("\n%s %s %s侧: 地面点数%d超过%d, 只读入前%d个点\n", tableName.GetString(), station,
-                   side.GetString(), points, kEarthPointsMax, kEarthPointsMax);
-        points = kEarthPointsMax;
+      earthline& record = list[count];
+      RowNumbers numbers(recordset);
+      record.detourNumber = table.detour ? FieldText(recordset, table.DetourColumn()) : CString();
+      record.prefix = FieldText(recordset, table.PrefixColumn());
+      record.chainage = numbers.Number(table.ChainageColumn());
+      record.elevation = numbers.Number(table.ElevationColumn());
+      if (table.IsGroundLine()) {
+        record.layer = 0;
+        record.rockType = kRockTypeOrdinarySoil;
+      } else {
+        record.layer = numbers.Whole(table.LayerColumn());
+        // A text column of an earlier table may hold "普通土", in the baseline
+        // and the detour tables alike; the tables are written with numbers.
+        record.rockType = FieldText(recordset, table.RockTypeColumn()) == "普通土"
+                              ? kRockTypeOrdinarySoil
+                              : numbers.Whole(table.RockTypeColumn());
       }
+      const double declared = numbers.Count(table.CountColumn());
+      const int points = declared > kEarthPointsMax ? kEarthPointsMax : static_cast<int>(std::max(declared, 0.0));
       const bool left = side == "左";
       EarthPoint* pairs = left ? record.left : record.right;
       for (int k = 0; k < points; ++k) {
-        pairs[k].distance = FieldNumber(recordset, table.DistanceColumn(k));
-        pairs[k].height = FieldNumber(recordset, table.DistanceColumn(k) + 1);
+        pairs[k].distance = numbers.Number(table.DistanceColumn(k));
+        pairs[k].height = numbers.Number(table.DistanceColumn(k) + 1);
       }
-      (left ? record.leftCount : record.rightCount) = points;
+      fault = numbers.Fault();
+      if (fault.IsEmpty()) {
+        record.leftCount = left ? points : 0;
+        record.rightCount = left ? 0 : points;
+        ++count;
+        if (declared > kEarthPointsMax) {
+          char station[64] = {};
+          BAS_DRAW_FUN::ChainageToText(record.prefix, record.chainage, station);
+          acutPrintf("\n%s %s %s侧: 地面点数%s超过%d, 只读入前%d个点\n", tableName.GetString(), station,
+                     side.GetString(), ShortestNumberText(declared).GetString(), kEarthPointsMax, kEarthPointsMax);
+        }
+      }
     }
+    if (!fault.IsEmpty() && ++refusedRowCount <= kRefusedRowsShown)
+      refusedRows += "\n表“" + tableName + "”ID为" + FieldText(recordset, 0) + "的行: " + fault;
     if (!recordset.MoveNext()) break;
   }
   // The rows that could not be read leave no record; a read that ended

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/run_command.h"
 #include "input_support.h"
 
 namespace {
@@ -499,6 +500,60 @@ TEST_F(LineRoundTrip, ADamagedPairIsRefusedAndNotStoredOver) {
   EXPECT_FALSE(transcript.contains("成功写入数据库"));
   EXPECT_EQ(TableRows(kBase.userTable), user);
   EXPECT_EQ(TableRows(kBase.designTable), design);
+}
+
+// A line started from its ground-line table, one of whose rows another
+// program damaged (地面高程 "12,5"): the row was read as 12 and the store
+// wrote it into both rock-layer tables, "成功写入数据库"; a row refused (its
+// 左或右) left the store writing the station without that side. The rows
+// that cannot be read are named, and no store writes the line without them.
+TEST_F(LineRoundTrip, AGroundLineRowThatCannotBeReadIsNotStoredWithoutIt) {
+  struct Case {
+    const char* column;
+    const char* value;  // as SQL writes it into the second row
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {"地面高程", "'12,5'", "“地面高程”列的值“12,5”不是有限的数"},
+      {"地面点数", "-5", "“地面点数”列的值-5不是点数(应为0或正整数)"},
+      {"左或右", "'中'", "“左或右”列的值“中”既不是“左”也不是“右”"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.column);
+    Begin(kBase, kForms[0]);
+    std::string error;
+    ASSERT_TRUE(fixtures::AppendGroundLineRows(
+        m_db, "横断面地面线表", false,
+        {fixtures::SideRow("DK", 500, "左", {{0, 0}, {3, 1}}), fixtures::SideRow("DK", 500, "右", {{0, 0}, {3, -1}}),
+         fixtures::SideRow("DK", 520, "左", {{0, 0}, {4, 0.25}}),
+         fixtures::SideRow("DK", 520, "右", {{0, 0}, {2, -0.5}})},
+        true, &error))
+        << error;
+    std::string out;
+    ASSERT_EQ(fixtures::RunCommand("sqlite3 '" + m_db + "' \"update 横断面地面线表 set " + c.column + " = " + c.value +
+                                       " where ID = 2\"",
+                                   &out),
+              0)
+        << out;
+    transcript.clear();
+    ReloadAndQuery();
+    EXPECT_TRUE(transcript.contains("有1行不能读入:\n  表“横断面地面线表”ID为2的行: " + std::string(c.refusal) +
+                                    "\n  表“横断面地面线表”中本线路有不能读入的行，不能保存!"))
+        << transcript.text();
+    EXPECT_EQ(input.db.rockLayers.GetSize(), 4);  // DK0+500's right side, empty
+    transcript.clear();
+    platform::queueAnswer("msg", "IDNO");  // not loaded again
+    EXPECT_FALSE(input.OnWriteDatabase());
+    EXPECT_TRUE(
+        transcript.contains("表“横断面地面线表”中本线路有不能读入的行, 本面板没有载入它们的全部记录, "
+                            "本次没有写入任何数据。"))
+        << transcript.text();
+    EXPECT_FALSE(transcript.contains("成功写入数据库"));
+    ASSERT_EQ(fixtures::RunCommand(
+                  "sqlite3 '" + m_db + "' \"select name from sqlite_master where name like '%岩层线表'\"", &out),
+              0);
+    EXPECT_EQ(out, "");  // neither rock-layer table made
+  }
 }
 
 // A line that starts from the ground-line table (no user rows yet): stored,

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/run_command.h"
 #include "fixtures/section_schemes.h"
 #include "tables_support.h"
 
@@ -130,8 +131,8 @@ TEST_F(GroundLineReadTest, PointCountsAndSidesAreBounded) {
   const Case cases[] = {
       {"左", 150, 100, 0},  // cut to 100 with a note
       {"右", 100, 0, 100},
-      {"左", -3, 0, 0},
-      {"中", 4, -1, -1},  // neither side: refused, no record
+      {"左", -3, -1, -1},  // no count: refused, no record
+      {"中", 4, -1, -1},   // neither side: refused, no record
   };
   std::vector<CrossSectionRow> rows;
   for (const Case& c : cases) {
@@ -142,8 +143,8 @@ TEST_F(GroundLineReadTest, PointCountsAndSidesAreBounded) {
   std::string error;
   ASSERT_TRUE(fixtures::AppendGroundLineRows(m_db, "横断面地面线表", false, rows, false, &error)) << error;
   ASSERT_EQ(Read("横断面地面线表"), 1);
-  ASSERT_EQ(xl.groundLines.GetSize(), 3);
-  for (size_t i = 0; i < 3; ++i) {
+  ASSERT_EQ(xl.groundLines.GetSize(), 2);
+  for (size_t i = 0; i < 2; ++i) {
     SCOPED_TRACE(i);
     const earthline& r = xl.groundLines[static_cast<INT_PTR>(i)];
     EXPECT_EQ(r.leftCount, cases[i].left);
@@ -151,9 +152,101 @@ TEST_F(GroundLineReadTest, PointCountsAndSidesAreBounded) {
   }
   EXPECT_DOUBLE_EQ(xl.groundLines[0].left[99].distance, 49.5);
   EXPECT_TRUE(transcript.contains("横断面地面线表 DK0+100.00 左侧: 地面点数150超过100")) << transcript.text();
-  EXPECT_TRUE(transcript.contains("有1行不能读入:\n  表“横断面地面线表”ID为4的行: “左或右”列的值“中”既不是“左”也不是“右”\n"
-                                  "  这些行没有读入。"))
+  EXPECT_TRUE(
+      transcript.contains("有2行不能读入:\n"
+                          "  表“横断面地面线表”ID为3的行: “地面点数”列的值-3不是点数(应为0或正整数)\n"
+                          "  表“横断面地面线表”ID为4的行: “左或右”列的值“中”既不是“左”也不是“右”\n"
+                          "  这些行没有读入。"))
       << transcript.text();
+}
+
+// A number column holding no such number was read as another: "12,5" in
+// 地面高程 as 12 (atof), 地面点数 -5 as no points and 3.7 as 3, and a store
+// wrote those numbers over the row. The reader takes a number only from a
+// whole text that reads as a finite number, a count only as a whole number
+// not below 0, a layer and a rock type only as whole numbers; any other
+// value refuses its row, named by its table, its ID and the column, as a
+// row whose 左或右 is neither is refused. A number beyond a line's values is
+// read (the store refuses it, naming the record, for the user to mend).
+TEST_F(GroundLineReadTest, ANumberColumnHoldingNoSuchNumberRefusesItsRow) {
+  struct Case {
+    const char* table;
+    const char* column;
+    const char* value;    // as SQL writes it into the first row
+    const char* refusal;  // what the message says of the row; null: the row is read
+    double read;          // then the column's value read into the record
+  };
+  const Case cases[] = {
+      {"横断面地面线表", "地面高程", "'12,5'", "“地面高程”列的值“12,5”不是有限的数", 0},
+      {"横断面地面线表", "地面高程", "'1,2,3'", "“地面高程”列的值“1,2,3”不是有限的数", 0},
+      {"横断面地面线表", "地面高程", "'12abc'", "“地面高程”列的值“12abc”不是有限的数", 0},
+      {"横断面地面线表", "地面高程", "9e999", "“地面高程”列的值inf不是有限的数", 0},
+      {"横断面地面线表", "地面高程", "NULL", "“地面高程”列没有值", 0},
+      {"横断面地面线表", "地面高程", "''", "“地面高程”列没有值", 0},
+      {"横断面地面线表", "地面高程", "' 101.25'", nullptr, 101.25},
+      {"横断面地面线表", "地面高程", "1e300", nullptr, 1e300},
+      {"横断面地面线表", "中桩里程数", "'DK25'", "“中桩里程数”列的值“DK25”不是有限的数", 0},
+      {"横断面地面线表", "地面点数", "-5", "“地面点数”列的值-5不是点数(应为0或正整数)", 0},
+      {"横断面地面线表", "地面点数", "3.7", "“地面点数”列的值3.7不是点数(应为0或正整数)", 0},
+      {"横断面地面线表", "地面点数", "-4294967289", "“地面点数”列的值-4294967289不是点数(应为0或正整数)", 0},
+      {"横断面地面线表", "地面点数", "NULL", "“地面点数”列没有值", 0},
+      {"横断面地面线表", "地面点数", "0", nullptr, 0},
+      // Three points where the row holds two: the third is no number.
+      {"横断面地面线表", "地面点数", "3", "“点3距中桩距离”列没有值", 0},
+      {"横断面地面线表", "点1距中桩距离", "'2,5'", "“点1距中桩距离”列的值“2,5”不是有限的数", 0},
+      {"横断面地面线表", "点2与中桩高程差", "NULL", "“点2与中桩高程差”列没有值", 0},
+      {"横断面地面线表", "点3距中桩距离", "'x'", nullptr, 2},  // beyond the count: not read
+      {"用户横断面岩层线表", "层号", "2.5", "“层号”列的值2.5不是整数", 0},
+      {"用户横断面岩层线表", "层号", "'1,5'", "“层号”列的值“1,5”不是整数", 0},
+      {"用户横断面岩层线表", "层号", "3", nullptr, 3},
+      {"用户横断面岩层线表", "岩层性质", "'3abc'", "“岩层性质”列的值“3abc”不是整数", 0},
+      {"用户横断面岩层线表", "岩层性质", "'普通土'", nullptr, 2},
+      {"用户横断面岩层线表", "岩层性质", "4", nullptr, 4},
+  };
+  // The column's value in the record read from the first row.
+  auto field = [](const earthline& r, const std::string& column) -> double {
+    if (column == "地面高程") return r.elevation;
+    if (column == "地面点数" || column == "点3距中桩距离") return r.leftCount;
+    if (column == "层号") return r.layer;
+    if (column == "岩层性质") return r.rockType;
+    ADD_FAILURE() << column;
+    return 0;
+  };
+  Sql(fixtures::RockLayerTableSql("用户横断面岩层线表", false));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.column) + " = " + c.value);
+    const std::string table = c.table;
+    const bool ground = table == "横断面地面线表";
+    Sql("delete from " + table);  // its IDs start again at 1
+    // From 中桩里程冠号 on; two points on the left, one on the right.
+    if (ground)
+      Fill(table, {{"DK", "100", "101", "左", "2", "0", "0", "2.5", "0.3"}, {"DK", "100", "101", "右", "1", "0", "0"}});
+    else
+      Fill(table, {{"DK", "100", "101", "1", "3", "左", "2", "0", "0", "2.5", "0.3"},
+                   {"DK", "100", "101", "1", "3", "右", "1", "0", "0"}});
+    // Written as another program writes it: SQLite keeps a text the column
+    // cannot hold as the text.
+    std::string out;
+    ASSERT_EQ(fixtures::RunCommand(
+                  "sqlite3 '" + m_db + "' \"update " + table + " set " + c.column + " = " + c.value + " where ID = 1\"",
+                  &out),
+              0)
+        << out;
+    transcript.clear();
+    ASSERT_EQ(Read(c.table), 1);
+    const EarthLineList& list = ground ? xl.groundLines : xl.rockLayers;
+    if (c.refusal != nullptr) {
+      EXPECT_EQ(xl.refusedRowCount, 1);
+      ASSERT_EQ(list.GetSize(), 1);
+      EXPECT_EQ(list[0].rightCount, 1);  // the second row, read
+      EXPECT_TRUE(transcript.contains("有1行不能读入:\n  表“" + table + "”ID为1的行: " + c.refusal + "\n"))
+          << transcript.text();
+    } else {
+      EXPECT_EQ(xl.refusedRowCount, 0) << transcript.text();
+      ASSERT_EQ(list.GetSize(), 2);
+      EXPECT_EQ(field(list[0], c.column), c.read);
+    }
+  }
 }
 
 // ---- User rock-layer tables -----------------------------------------------------------
