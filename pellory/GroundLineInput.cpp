@@ -4,6 +4,7 @@
 #include "GroundLineInput.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -502,8 +503,12 @@ CString GroundLineInput::DecreasingDistanceFault(const PointGrid& grid, const ch
     const double fromCentre = reference == kFromPrevious && previousRow > 0 ? previous + typed : typed;
     if (previousRow > 0 && fromCentre < previous) {
       CString fault;
-      fault.Format("%s第%d行离中桩的距离%g小于第%d行的%g(各点应由中桩向外依次排列)", side, static_cast<int>(r) + 1,
-                   fromCentre, previousRow, previous);
+      // With the digits that tell them apart ("%g" makes 19.9999995 read as
+      // 20; a point kept from a query shows two decimals), and a sum under
+      // 相对前点 as the decimal it stands for.
+      fault.Format("%s第%d行离中桩的距离%s小于第%d行的%s(各点应由中桩向外依次排列)", side, static_cast<int>(r) + 1,
+                   ShortestNumberText(fromCentre, DBL_DIG).GetString(), previousRow,
+                   ShortestNumberText(previous, DBL_DIG).GetString());
       return fault;
     }
     previous = fromCentre;

@@ -74,12 +74,15 @@ inline bool WithinLineBounds(LineValue kind, double value) {
 // The value as "%g" writes it when those six significant digits give it
 // back, else with the fewest more that do ("9000.001", not the bound 9000
 // itself; "-1000000.5", not "-1e+06"): a message that refuses a value shows
-// it with the digits that show why.
-inline CString ShortestNumberText(double value) {
+// it with the digits that show why. At most `mostDigits` (6 to 17) are
+// written: 15 (DBL_DIG) give back every number typed with as many digits and
+// leave out the last bits a sum of such numbers gains (0.1 + 0.2 as "0.3",
+// not "0.30000000000000004").
+inline CString ShortestNumberText(double value, int mostDigits = 17) {
   char text[64];
   for (int digits = 6; digits <= 17; ++digits) {
     std::snprintf(text, sizeof text, "%.*g", digits, value);
-    if (!std::isfinite(value) || std::strtod(text, nullptr) == value) break;
+    if (!std::isfinite(value) || digits >= mostDigits || std::strtod(text, nullptr) == value) break;
   }
   return CString(text);
 }

@@ -127,6 +127,14 @@ TEST_F(InputRecords, ASideWhoseDistancesDecreaseIsRefusedNamingTheRow) {
        "右侧第2行离中桩的距离4小于第1行的5(各点应由中桩向外依次排列), 未保存!"},
       {"a step back from the previous point", 1, {{"2", "0.5"}, {"3", "0"}, {"-1", "0.2"}}, {{"3", "0"}},
        "左侧第3行离中桩的距离4小于第2行的5(各点应由中桩向外依次排列), 未保存!"},
+      // "%g" wrote both distances as 20 ("20小于第1行的20"): each is shown with
+      // the digits that tell it, a sum under 相对前点 as the decimal it stands for.
+      {"a distance a millionth short", 0, {{"20", "0"}, {"19.9999995", "0"}}, {{"3", "0"}},
+       "左侧第2行离中桩的距离19.9999995小于第1行的20(各点应由中桩向外依次排列), 未保存!"},
+      {"ten kilometres out", 0, {{"10000", "0"}, {"9999.9999995", "0"}}, {{"3", "0"}},
+       "左侧第2行离中桩的距离9999.9999995小于第1行的10000(各点应由中桩向外依次排列), 未保存!"},
+      {"a step back in decimals", 1, {{"2.1", "0.5"}, {"0.2", "0"}, {"-0.3", "0.2"}}, {{"3", "0"}},
+       "左侧第3行离中桩的距离2小于第2行的2.3(各点应由中桩向外依次排列), 未保存!"},
       {"a vertical step from the centre", 0, {{"0", "0"}, {"2", "0.5"}, {"2", "-1"}, {"5", "0"}}, {{"3", "0"}}, ""},
       {"a vertical step from the previous point", 1, {{"2", "0.5"}, {"0", "-1"}, {"3", "0"}}, {{"3", "0"}}, ""},
   };
