@@ -671,9 +671,11 @@ const std::string& Writer::shape(const GiPrimitive& p, const Placement& at) {
 namespace {
 
 // The shapes model space shows, as the sheet places them: the box of each
-// placeable primitive, in drawing order, and how many cannot be placed.
+// placeable primitive, in drawing order (and the primitives themselves, when
+// kept), and how many cannot be placed.
 struct MeasuredShapes {
   std::vector<Box> boxes;
+  std::vector<GiPrimitive> shapes;
   size_t leftOut = 0;
 };
 
@@ -684,15 +686,19 @@ bool shownBox(const GiPrimitive& p, Box& box) {
   return std::isfinite(box.maxx - box.minx) && std::isfinite(box.maxy - box.miny);
 }
 
-// Draws model space once, keeping the boxes only.
-MeasuredShapes measureShapes(AcDbDatabase& db) {
+// Draws model space once, keeping the boxes, and the shapes too when `keep`.
+MeasuredShapes measureShapes(AcDbDatabase& db, bool keep) {
   MeasuredShapes shapes;
   GiRecorder rec(&db);
   rec.setResolveColors(true);
-  rec.setSink([&shapes](GiPrimitive&& p) {
+  rec.setSink([&shapes, keep](GiPrimitive&& p) {
     Box box;
-    if (shownBox(p, box)) shapes.boxes.push_back(box);
-    else ++shapes.leftOut;
+    if (!shownBox(p, box)) {
+      ++shapes.leftOut;
+      return;
+    }
+    shapes.boxes.push_back(box);
+    if (keep) shapes.shapes.push_back(std::move(p));
   });
   drawModelSpace(db, rec);
   return shapes;
@@ -701,18 +707,22 @@ MeasuredShapes measureShapes(AcDbDatabase& db) {
 }  // namespace
 
 void writeSvgOfModelSpace(AcDbDatabase& db, const SvgOptions& options, const SvgOutput& out) {
-  // The boxes first, for the pages and the scale; the shapes are drawn again
-  // as they are written (a drawing of a few hundred thousand shapes is never
-  // held whole), except where the pages take them in another order.
-  const MeasuredShapes measured = measureShapes(db);
+  // The boxes first, for the pages and the scale. A drawing fitted into its
+  // pixels is drawn again as it is written (a drawing of a few hundred
+  // thousand shapes is never held whole); a drawing at a plot scale keeps its
+  // shapes from that first drawing, since its pages mostly take them in
+  // another order than the drawing's.
+  // A scale whose drawing unit is beyond the page's numbers is not taken.
+  const bool scaleGiven = options.plotScale > 0 && std::isfinite(options.plotScale) &&
+                          std::isfinite(1000 / options.plotScale * kPxPerMm);
+  const MeasuredShapes measured = measureShapes(db, scaleGiven);
   const std::vector<Box>& boxes = measured.boxes;
+  const std::vector<GiPrimitive>& kept = measured.shapes;
   size_t leftOut = measured.leftOut;
 
   // The pages and the scale of the sheet. A scale that would make the sheet
   // larger than a kilometre is not taken: the drawing is fitted instead.
-  // A scale whose drawing unit is beyond the page's numbers is not taken either.
-  bool scaled = options.plotScale > 0 && std::isfinite(options.plotScale) &&
-                std::isfinite(1000 / options.plotScale * kPxPerMm) && !boxes.empty();
+  bool scaled = scaleGiven && !boxes.empty();
   if (scaled) {
     std::vector<size_t> all(boxes.size());
     for (size_t i = 0; i < all.size(); ++i) all[i] = i;
@@ -795,7 +805,10 @@ void writeSvgOfModelSpace(AcDbDatabase& db, const SvgOptions& options, const Svg
   // each shape is written as it is drawn again.
   bool inOrder = pages.size() == 1 && pages.front().shapes.size() == boxes.size();
   for (size_t i = 0; inOrder && i < boxes.size(); ++i) inOrder = pages.front().shapes[i] == i;
-  if (inOrder) {
+  if (inOrder && scaleGiven) {
+    const Placement at = pagePlacement(pages.front());
+    for (const GiPrimitive& p : kept) write(p, at);
+  } else if (inOrder) {
     const Placement at = pagePlacement(pages.front());
     GiRecorder rec(&db);
     rec.setResolveColors(true);
@@ -805,20 +818,11 @@ void writeSvgOfModelSpace(AcDbDatabase& db, const SvgOptions& options, const Svg
     });
     drawModelSpace(db, rec);
   } else {
-    GiRecorder rec(&db);
-    rec.setResolveColors(true);
-    drawModelSpace(db, rec);
-    const std::vector<GiPrimitive>& prims = rec.primitives();
-    std::vector<size_t> shown;
-    shown.reserve(boxes.size());
-    for (size_t i = 0; i < prims.size(); ++i) {
-      Box box;
-      if (shownBox(prims[i], box)) shown.push_back(i);
-    }
+    // Pages in another order are made only at a plot scale: the shapes kept.
     for (const Page& page : pages) {
       const Placement at = pagePlacement(page);
       for (size_t k : page.shapes)
-        if (k < shown.size()) write(prims[shown[k]], at);
+        if (k < kept.size()) write(kept[k], at);
     }
   }
   out("</g>\n</svg>\n");
