@@ -689,6 +689,13 @@ bool shownBox(const GiPrimitive& p, Box& box) {
 // Draws model space once, keeping the boxes, and the shapes too when `keep`.
 MeasuredShapes measureShapes(AcDbDatabase& db, bool keep) {
   MeasuredShapes shapes;
+  if (keep) {
+    // Room for a shape an entity at first: most draw one (the list grows
+    // once or twice for those that draw more, rather than a dozen times).
+    AcDbStub* ms = db.modelSpaceId().stub();
+    const auto* block = ms && ms->object ? AcDbBlockTableRecord::cast(ms->object) : nullptr;
+    if (block) shapes.shapes.reserve(block->entityStubs().size());
+  }
   GiRecorder rec(&db);
   rec.setResolveColors(true);
   rec.setSink([&shapes, keep](GiPrimitive&& p) {
