@@ -10,8 +10,9 @@
 // record list changes: a file outside this layout (a station that is no
 // chainage text, a number that is no finite number, a rock type that is none
 // of the six, a station without a layer or with more layers than a station
-// holds, a layer without a point on either side, no station at all, a token
-// with a NUL byte in it) is refused with a message naming it and the place,
+// holds, a layer without a point on either side, a side of 100 points whose
+// first lies off the centre (its row would need 101), no station at all, a
+// token with a NUL byte in it) is refused with a message naming it and the place,
 // and the list, the station list and the line names stay as they were. So
 // is a value no line has (project/LineBounds.h): the chainage, the centre
 // elevation, a point's distance across the line or its height difference
@@ -182,13 +183,20 @@ class Importer {
     value = static_cast<int>(v);
     return true;
   }
-  // One side's pairs up to the end mark, into points/count.
+  // One side's pairs up to the end mark, into points/count. A side of
+  // kEarthPointsMax points whose first lies off the centre is refused as
+  // one of more: its row would need the centre point in front, one point
+  // more than a row holds, and no store could write its station.
   bool Side(EarthPoint* points, int32_t& count, const char* what) {
     count = 0;
     for (;;) {
       double distance = 0.0;
       if (!Number(distance, what)) return false;
-      if (std::fabs(distance - kEndMark) <= kEndTolerance) return true;
+      if (std::fabs(distance - kEndMark) <= kEndTolerance) {
+        if (count < kEarthPointsMax || points[0].distance == 0.0) return true;
+        Fail("%s有%d个点而第1点不在中桩上, 加上中桩点超过%d个点", what, count, kEarthPointsMax);
+        return false;
+      }
       double height = 0.0;
       if (!Number(height, what)) return false;
       if (count >= kEarthPointsMax) {

@@ -108,19 +108,20 @@ void PointGrid::ConvertTo(int to, double base) {
   mode = to;
 }
 
+EarthPoint PointGrid::PointOf(const Row& row) const {
+  EarthPoint point{std::atof(row.distance.GetString()), std::atof(row.value.GetString())};
+  if (row.point >= 1 && row.point <= std::clamp(count, 0, kTablePoints)) {
+    const EarthPoint& shown = table[row.point - 1];
+    point.distance = NumberOfText(row.distance, shown.distance);
+    point.height = NumberOfText(row.value, shown.height);
+  }
+  return point;
+}
+
 std::vector<EarthPoint> PointGrid::FilledPoints() const {
   std::vector<EarthPoint> points;
-  const int n = std::clamp(count, 0, kTablePoints);
-  for (const Row& row : rows) {
-    if (row.distance.IsEmpty()) continue;
-    EarthPoint point{std::atof(row.distance.GetString()), std::atof(row.value.GetString())};
-    if (row.point >= 1 && row.point <= n) {
-      const EarthPoint& shown = table[row.point - 1];
-      point.distance = NumberOfText(row.distance, shown.distance);
-      point.height = NumberOfText(row.value, shown.height);
-    }
-    points.push_back(point);
-  }
+  for (const Row& row : rows)
+    if (!row.distance.IsEmpty()) points.push_back(PointOf(row));
   return points;
 }
 
@@ -173,15 +174,61 @@ void GroundLineInput::ReadLine(int kind, const CString& filter) {
   // The design rows are wanted in pairs for that alone: they are paired
   // where they are.
   MakePairs(db.designRows);
-  RemoveCentrePoints(db.rockLayers, &db.designRows);
+  // The forms the rows were entered in, as far as the design rows tell.
+  unsigned forms = RemoveCentrePoints(db.rockLayers, &db.designRows);
   db.rockLayerCount = static_cast<int>(db.rockLayers.GetSize());
-  // A line without rows starts from its ground-line table; one whose rows
-  // could not be read has none to show.
-  if (db.rockLayers.GetSize() == 0 && !db.loaded.unread &&
-      db.ReadGroundLineTables(dbPath, tables.ground, filter) == 1)
+  // A line without rows starts from its ground-line table, whose points are
+  // in the design tables' form; one whose rows could not be read has none
+  // to show, nor a form to tell (it cannot be stored until read again).
+  if (db.loaded.unread) {
+    forms = kAllForms;
+  } else if (db.rockLayers.GetSize() == 0 && db.ReadGroundLineTables(dbPath, tables.ground, filter) == 1) {
     MergeGroundLineRecords();
+    for (INT_PTR i = 0; i < db.rockLayers.GetSize(); ++i) {
+      earthline& record = db.rockLayers[i];
+      record.forms = FormsKeepingPoints(record);
+      forms &= record.forms;
+    }
+  }
+  TakeFormOfLine(forms);
   unstored = false;
   RefillStationList();
+}
+
+void GroundLineInput::TakeFormOfLine(unsigned forms) {
+  if (forms == 0 || (forms & FormBit(reference, elevationType)) != 0) return;
+  for (int f = 0; f < 4; ++f) {
+    if ((forms & (1u << f)) == 0) continue;
+    reference = (f & 1) != 0 ? kFromPrevious : kFromCentre;
+    SetElevationType((f & 2) != 0 ? kElevation : kHeightDifference);
+    return;
+  }
+}
+
+bool GroundLineInput::ConvertAsChosen() {
+  const unsigned chosen = FormBit(reference, elevationType);
+  const unsigned forms = FormsOfList(db.rockLayers);
+  if ((forms & chosen) != 0) return true;
+  bool unknown = false;  // a record whose stored rows agree in no form
+  for (INT_PTR i = 0; i < db.rockLayers.GetSize() && !unknown; ++i) unknown = db.rockLayers[i].forms == 0;
+  CString text;
+  if (unknown) {
+    text = "本线路有记录与设计表中的数据不合于任何一种录入方式(相对中桩或相对前点、高差或高程)";
+  } else if (forms == 0) {
+    text = "本线路的记录是按不同的录入方式录入的";
+  } else {
+    CString names;
+    for (int f = 0; f < 4; ++f) {
+      if ((forms & (1u << f)) == 0) continue;
+      if (!names.IsEmpty()) names += "或";
+      names += FormName(f & 1, f >> 1);
+    }
+    text = "本线路的记录是按“" + names + "”录入的";
+  }
+  const CString form = FormName(reference, elevationType);
+  text += ", 而当前选择的是“" + form + "”: 按“" + form + "”换算存入, 设计表中这些记录的数据将改变。\n是否按“" + form +
+          "”换算存入?(选“否”则不存入, 可改选录入方式后再存入)";
+  return AfxMessageBox(text, MB_YESNO | MB_DEFBUTTON2) == IDYES;
 }
 
 // ---- Grids and edits ---------------------------------------------------------------------------
@@ -235,6 +282,7 @@ void GroundLineInput::RefillStationList() {
   stationSelection = -1;
   RebuildStationList();
   chainageText.Empty();
+  shownChainage.Empty();
   elevationText.Empty();
   queried = QueriedHead();
 }
@@ -433,11 +481,35 @@ bool GroundLineInput::TypedValuesFit() {
         else if (!WithinLineBounds(valueKind, value))
           fault = place + LineValueFault(valueName, valueKind, value);
       }
+      if (fault.IsEmpty()) fault = DecreasingDistanceFault(grid, side);
     }
   }
   if (fault.IsEmpty()) return true;
   AfxMessageBox(fault + ", 未保存!");
   return false;
+}
+
+CString GroundLineInput::DecreasingDistanceFault(const PointGrid& grid, const char* side) const {
+  // The points go from the centre outward: a distance that falls back
+  // (under 相对前点, a step back) would put a point inside the one before
+  // it. Equal distances are a vertical step, and stay.
+  double previous = 0.0;
+  int previousRow = 0;
+  for (size_t r = 0; r < grid.rows.size(); ++r) {
+    const PointGrid::Row& row = grid.rows[r];
+    if (row.distance.IsEmpty()) continue;
+    const double typed = grid.PointOf(row).distance;
+    const double fromCentre = reference == kFromPrevious && previousRow > 0 ? previous + typed : typed;
+    if (previousRow > 0 && fromCentre < previous) {
+      CString fault;
+      fault.Format("%s第%d行离中桩的距离%g小于第%d行的%g(各点应由中桩向外依次排列)", side, static_cast<int>(r) + 1,
+                   fromCentre, previousRow, previous);
+      return fault;
+    }
+    previous = fromCentre;
+    previousRow = static_cast<int>(r) + 1;
+  }
+  return CString();
 }
 
 void GroundLineInput::OnSaveRecord() {
@@ -461,6 +533,8 @@ void GroundLineInput::OnSaveRecord() {
   earthline left = db.working, right = db.working;
   ReadGridSide(leftGrid, true, left);
   ReadGridSide(rightGrid, false, right);
+  // The points are in the form the radios show.
+  left.forms = right.forms = FormBit(reference, elevationType);
   leftCount = left.leftCount;
   rightCount = right.rightCount;
   db.working = right;
@@ -515,28 +589,29 @@ void GroundLineInput::OnDeleteRecord() {
   RefillStationList();
 }
 
-void GroundLineInput::OnQuery() {
-  const CString station =
-      stationSelection >= 0 && stationSelection < stationList.GetSize() ? stationList[stationSelection] : CString();
+bool GroundLineInput::QueryDetour(CString& detour) {
   if (Trimmed(lineNameText).IsEmpty()) {
     AfxMessageBox("请输入线路名");
-    return;
+    return false;
   }
-  CString detour;
-  if (!CurrentDetourText(false, detour)) return;
+  return CurrentDetourText(false, detour);
+}
+
+bool GroundLineInput::ShowStation(const CString& prefix, double chainage, const CString& detour) {
   ResetLeftGrid(kGridRows);
   ResetRightGrid(kGridRows);
-  char prefix[kChainPrefixSize] = {};
-  double chainage = 0.0;
-  ParseChainageText(station.GetString(), chainage, prefix);
   layer = std::atoi(layerText.GetString());
   leftCount = rightCount = 0;
   const EarthLineList& list = db.rockLayers;
+  // The station's head values: those of its record of the current layer,
+  // else of its first record (a layer not entered yet has none of its own).
+  const earthline* head = nullptr;
   for (INT_PTR i = 0; i < list.GetSize(); ++i) {
     const earthline& r = list[i];
-    if (!IsSameStation(r.prefix, r.chainage, prefix, chainage) || Trimmed(r.detourNumber) != detour ||
-        r.layer != layer)
-      continue;
+    if (!IsSameStation(r.prefix, r.chainage, prefix, chainage) || Trimmed(r.detourNumber) != detour) continue;
+    if (head == nullptr) head = &r;
+    if (r.layer != layer) continue;
+    if (head->layer != layer) head = &r;
     const int nLeft = std::clamp(r.leftCount, 0, kEarthPointsMax);
     const int nRight = std::clamp(r.rightCount, 0, kEarthPointsMax);
     if (nLeft > 0) {
@@ -551,17 +626,83 @@ void GroundLineInput::OnQuery() {
       std::copy(r.right, r.right + nRight, rightGrid.table);
       rightCount = nRight;
     }
-    elevationText = ValueText(r.elevation);
-    if (r.layer == 0) layerText = "0";
     // A rock type outside the list (one an earlier version stored unchosen)
     // shows none chosen, so that a save of the station asks for one.
     rockTypeSelection = r.rockType >= 1 && r.rockType <= rockTypes.GetSize() ? r.rockType - 1 : -1;
-    chainageText = StationText(r.prefix, r.chainage);
-    queried = {true, r.prefix, r.chainage, r.elevation};
   }
   leftGrid.FillRows();
   rightGrid.FillRows();
+  if (head == nullptr) return false;
+  elevationText = ValueText(head->elevation);
+  chainageText = shownChainage = StationText(head->prefix, head->chainage);
+  queried = {true, head->prefix, head->chainage, head->elevation};
   leftGrid.baseElevation = rightGrid.baseElevation = CentreElevation();
+  // The station's entry of the list is the one chosen.
+  stationSelection = -1;
+  for (INT_PTR i = 0; i < stationList.GetSize() && stationSelection < 0; ++i)
+    if (stationList[i] == chainageText) stationSelection = static_cast<int>(i);
+  CString entryPrefix;
+  double entryChainage = 0.0;
+  for (INT_PTR i = 0; i < stationList.GetSize() && stationSelection < 0; ++i)
+    if (ReadStationText(stationList[i].GetString(), entryPrefix, entryChainage) &&
+        IsSameStation(entryPrefix, entryChainage, head->prefix, head->chainage))
+      stationSelection = static_cast<int>(i);
+  return true;
+}
+
+void GroundLineInput::OnQuery() {
+  const CString station =
+      stationSelection >= 0 && stationSelection < stationList.GetSize() ? stationList[stationSelection] : CString();
+  CString detour;
+  if (!QueryDetour(detour)) return;
+  char prefix[kChainPrefixSize] = {};
+  double chainage = 0.0;
+  ParseChainageText(station.GetString(), chainage, prefix);
+  if (ShowStation(prefix, chainage, detour) || station.IsEmpty()) return;
+  // An entry without records (the list shows none such): its text is the
+  // working chainage, with no elevation of another station's.
+  chainageText = shownChainage = station;
+  elevationText.Empty();
+  queried = QueriedHead();
+}
+
+void GroundLineInput::OnQueryClicked() {
+  if (chainageText.IsEmpty() || chainageText == shownChainage) {
+    OnQuery();
+    return;
+  }
+  CString detour;
+  if (!QueryDetour(detour)) return;
+  CString prefix;
+  double chainage = 0.0;
+  if (!ReadStationText(chainageText.GetString(), prefix, chainage)) {
+    AfxMessageBox("中桩里程\"" + chainageText + "\"不是里程(如DK12+345.67)!");
+    return;
+  }
+  if (ShowStation(prefix, chainage, detour)) return;
+  // A new station: the typed chainage stays for the record a save adds,
+  // and the elevation a query showed of another station goes.
+  stationSelection = -1;
+  if (queried.shown && elevationText == ValueText(queried.elevation)) elevationText.Empty();
+  queried = QueriedHead();
+  leftGrid.baseElevation = rightGrid.baseElevation = CentreElevation();
+  AfxMessageBox("中桩里程" + chainageText + "与本线路已有的桩号都不相符(相差0.01米以上), 保存记录时将新建该桩号。");
+}
+
+void GroundLineInput::OnLayerChange() {
+  layer = std::atoi(layerText.GetString());
+  // The working station: the one shown, else the chainage typed.
+  CString prefix = queried.prefix;
+  double chainage = queried.chainage;
+  const bool station = !chainageText.IsEmpty() && ((queried.shown && chainageText == shownChainage) ||
+                                                   ReadStationText(chainageText.GetString(), prefix, chainage));
+  CString detour;
+  if (station && QueryDetour(detour)) {
+    ShowStation(prefix, chainage, detour);
+    return;
+  }
+  ResetLeftGrid(kGridRows);
+  ResetRightGrid(kGridRows);
 }
 
 void GroundLineInput::OnStationSpin(int step) {
@@ -581,9 +722,8 @@ bool GroundLineInput::WriteLineTables(const CString& table, const CString& filte
   // with the centre elevation in front of its sides (RecordToUserTableForm;
   // RemoveCentrePoints takes it off when the line is read). The design
   // table: the records converted once. Both forms are taken pair by pair
-  // as the rows are made, the list staying as entered. Neither conversion
-  // changes a point count or a first distance, so a station and layer that
-  // one table cannot hold the other leaves out too.
+  // as the rows are made, the list staying as entered. A station and layer
+  // that a table cannot hold refuses the whole store (StoreLine).
   const int type = elevationType;
   const int pointReference = reference;
   const RecordForm userForm = [type](earthline& r) { RecordToUserTableForm(r, type); };
@@ -602,6 +742,10 @@ bool GroundLineInput::WriteLineTables(const CString& table, const CString& filte
   const bool fit = db.CheckRockLayerValues(userTable, userRows, elevationType == kElevation) &&
                    db.CheckRockLayerValues(table, designRows, false, designForm);
   if (!fit) return false;
+  // Records not in the form chosen would get other design rows: asked
+  // last, so that a store refused for another reason asks nothing.
+  const bool refused = !userRefused.empty() || !designRefused.empty() || db.loaded.Unread(userTable, table, filter);
+  if (!refused && !ConvertAsChosen()) return false;
 
   // Both tables in one transaction, over the rows this palette loaded.
   CString stale;
@@ -611,6 +755,9 @@ bool GroundLineInput::WriteLineTables(const CString& table, const CString& filte
     OfferToReload(stored, stale, table, filter);
   if (stored != LineStore::kWritten) return false;
   unstored = false;
+  // Stored, every record's rows are in the form chosen.
+  const unsigned chosen = FormBit(reference, elevationType);
+  for (INT_PTR i = 0; i < db.rockLayers.GetSize(); ++i) db.rockLayers[i].forms = chosen;
   return true;
 }
 
@@ -620,7 +767,8 @@ void GroundLineInput::OfferToReload(LineStore why, const CString& staleTable, co
   if (why == LineStore::kChanged)
     text = TableChangedText(staleTable);
   else if (why == LineStore::kUnread)
-    text = UnreadLineText(staleTable, designTable) + ", 本面板没有载入它们的全部记录, 本次没有写入任何数据。";
+    text = UnreadLineText(staleTable, designTable, db.loaded.damaged) +
+           ", 本面板没有载入它们的全部记录, 本次没有写入任何数据。";
   else
     text = "表“" + staleTable + "”中已有本线路的记录, 而本面板没有载入它们, 本次没有写入任何数据。";
   if (db.messagesToTranscript) {

@@ -26,6 +26,7 @@
 
 #include <vector>
 
+#include "PointForms.h"
 #include "XLDataBase.h"
 #include "ado/AdoWrapper.h"
 #include "earthline.h"
@@ -63,6 +64,8 @@ struct PointGrid {
   // of a row filled from the table that still shows its text is the
   // table's number; any other cell the number its text reads as.
   std::vector<EarthPoint> FilledPoints() const;
+  // The point a filled row stands for, as FilledPoints takes it.
+  EarthPoint PointOf(const Row& row) const;
 };
 
 class GroundLineInput {
@@ -87,8 +90,22 @@ class GroundLineInput {
   // are refused with a message (删除记录 removes a layer), the records kept.
   void OnSaveRecord();
   void OnDeleteRecord();   // 删除记录
-  void OnQuery();          // 查询, a station chosen, an up-down step
+  // A station chosen in the station list (and after an up-down step): it
+  // becomes the working station whatever the layer: 中桩里程 and 中桩高程 show
+  // its own (from its record of the current layer, else its first), the
+  // grids the current layer's points, or nothing where it has none.
+  void OnQuery();
   void OnStationSpin(int step);  // +1 next station, otherwise the previous one
+  // 查询: a chainage typed into 中桩里程 (its text not the one the palette
+  // showed last) finds the station within 0.01 m of it, which is chosen in
+  // the list and shown as OnQuery shows it; one that matches no station is
+  // said to, and stays as the chainage of the record a save adds (the
+  // elevation a query showed is cleared). Without a typed chainage, OnQuery.
+  void OnQueryClicked();
+  // 层号 changed: the working station (the one shown, or the chainage
+  // typed) shown in the new layer as a query shows it; empty grids where
+  // it has no record of the layer or there is none.
+  void OnLayerChange();
   bool OnWriteDatabase();  // 存入数据库; true when both tables were written
   void OnChooseDatabase(); // 选择数据库
   // The line switches offer to save the line being left first; a save asked
@@ -137,8 +154,12 @@ class GroundLineInput {
   // written; false, after a message, when a record's values are refused, a
   // table cannot be written (neither table touched), another program
   // changed the rows since they were loaded or the load could not read them
-  // whole (then the palette offers to load them again). The record list
-  // stays as entered unless loaded again.
+  // whole (then the palette offers to load them again). When the records
+  // are not all in the form the radios choose (their `forms`: a store
+  // would write other design rows for the records not in it), it first
+  // asks whether to convert them as chosen (否 by default: nothing written).
+  // The record list stays as entered unless loaded again; once stored,
+  // every record is in the form chosen.
   bool WriteLineTables(const CString& table, const CString& filter);
   // "左线第<i>绕行段<附注>" (side −1) or "右线第…" (+1) from `table`; empty when
   // the query gives nothing.
@@ -177,6 +198,9 @@ class GroundLineInput {
   // cleared when the line is loaded (or left), when both tables are written
   // and when the dialog's close gives the records up.
   bool unstored = false;
+  // The chainage text the palette showed last (a query, or empty): the
+  // text of control 44 differs from it when the user typed a chainage.
+  CString shownChainage;
   // The head values of the station the last query showed, their texts cut
   // to centimetres: a save of the chainage or elevation text as shown takes
   // them as they are. Forgotten when the texts are cleared.
@@ -209,10 +233,29 @@ class GroundLineInput {
   // and value finite numbers, each within the bounds of a line's values
   // (project/LineBounds.h: the value an elevation under 高程, a height
   // difference under 高差), the layer one a station holds, a rock type
-  // chosen. Otherwise false, after a message naming the field.
+  // chosen, and the distances of each side from the centre never falling
+  // from a filled row to the next. Otherwise false, after a message naming
+  // the field.
   bool TypedValuesFit();
   // Fills the head values of the working record from the texts.
   void FillWorkingHead(const CString& detour);
+  // The detour text of the line for a query: false, after a message, when
+  // there is no line name or it is no detour label.
+  bool QueryDetour(CString& detour);
+  // Makes the station (prefix, chainage) of the detour the working station
+  // (OnQuery). False when the line has no record of it: the grids are
+  // empty and the texts stay as they were.
+  bool ShowStation(const CString& prefix, double chainage, const CString& detour);
+  // After a line is read: the radios set to a form of `forms`, the forms
+  // its records agree in (kept when they show one of them; kept too when
+  // they agree in none).
+  void TakeFormOfLine(unsigned forms);
+  // Whether a store may convert the records in the form the radios choose:
+  // yes when every record may be in it, else as the user answers.
+  bool ConvertAsChosen();
+  // The first fault of a side whose distances from the centre decrease
+  // from a row to the next ("左侧第3行离中桩的距离…"), empty when none does.
+  CString DecreasingDistanceFault(const PointGrid& grid, const char* side) const;
   void RebuildStationList();
   // Reads the user table of `kind` (ground-line table merged when it gives
   // nothing) for the detour filter, and rebuilds the station list.

@@ -32,8 +32,9 @@ constexpr Anchor kAnchors[] = {
 BEGIN_MESSAGE_MAP(CPelloryDlg, CDialog)
   ON_BN_CLICKED(kSaveRecord, &CPelloryDlg::OnSaveRecord)
   ON_BN_CLICKED(kDeleteRecord, &CPelloryDlg::OnDeleteRecord)
-  ON_BN_CLICKED(kQuery, &CPelloryDlg::OnQuery)
+  ON_BN_CLICKED(kQuery, &CPelloryDlg::OnQueryClicked)
   ON_CBN_SELCHANGE(kStationList, &CPelloryDlg::OnQuery)
+  ON_CBN_SELCHANGE(kLayer, &CPelloryDlg::OnLayerChange)
   ON_NOTIFY(UDN_DELTAPOS, kStationSpin, &CPelloryDlg::OnStationSpin)
   ON_BN_CLICKED(kWriteDatabase, &CPelloryDlg::OnWriteDatabase)
   ON_BN_CLICKED(kChooseDatabase, &CPelloryDlg::OnChooseDatabase)
@@ -235,6 +236,21 @@ void CPelloryDlg::OnDeleteRecord() {
 void CPelloryDlg::OnQuery() {
   if (m_pushing) return;
   Run([this] { m_input.OnQuery(); });
+}
+
+void CPelloryDlg::OnQueryClicked() {
+  Run([this] { m_input.OnQueryClicked(); });
+}
+
+void CPelloryDlg::OnLayerChange() {
+  if (m_pushing) return;
+  Pull();
+  // The layer chosen, which the list's text may not show yet.
+  CComboBox* layers = static_cast<CComboBox*>(GetDlgItem(kLayer));
+  const CString chosen = SelectedText(layers);
+  if (!chosen.IsEmpty()) m_input.layerText = chosen;
+  m_input.OnLayerChange();
+  Push();
 }
 
 void CPelloryDlg::OnStationSpin(NMHDR* nm, LRESULT* result) {

@@ -54,6 +54,8 @@ class CPelloryDlg : public CDialog {
   afx_msg void OnSaveRecord();
   afx_msg void OnDeleteRecord();
   afx_msg void OnQuery();
+  afx_msg void OnQueryClicked();
+  afx_msg void OnLayerChange();
   afx_msg void OnStationSpin(NMHDR* nm, LRESULT* result);
   afx_msg void OnWriteDatabase();
   afx_msg void OnChooseDatabase();

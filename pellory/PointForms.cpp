@@ -42,3 +42,36 @@ void RecordToUserTableForm(earthline& record, int elevationType) {
     ++count;
   }
 }
+
+const char* FormName(int reference, int elevationType) {
+  if (reference == kFromPrevious) return elevationType == kElevation ? "相对前点、高程" : "相对前点、高差";
+  return elevationType == kElevation ? "相对中桩、高程" : "相对中桩、高差";
+}
+
+unsigned FormsKeepingPoints(const earthline& record) {
+  unsigned forms = FormBit(kFromCentre, kHeightDifference);
+  const int counts[2] = {std::clamp(record.leftCount, 0, kEarthPointsMax),
+                         std::clamp(record.rightCount, 0, kEarthPointsMax)};
+  for (int reference : {kFromCentre, kFromPrevious}) {
+    for (int type : {kHeightDifference, kElevation}) {
+      if (reference == kFromCentre && type == kHeightDifference) continue;
+      bool same = true;
+      for (int s = 0; s < 2 && same; ++s) {
+        const EarthPoint* points = s == 0 ? record.left : record.right;
+        EarthPoint converted[kEarthPointsMax];
+        std::copy(points, points + counts[s], converted);
+        ToTableForm(converted, counts[s], record.elevation, reference, type);
+        for (int k = 0; k < counts[s] && same; ++k)
+          same = converted[k].distance == points[k].distance && converted[k].height == points[k].height;
+      }
+      if (same) forms |= FormBit(reference, type);
+    }
+  }
+  return forms;
+}
+
+unsigned FormsOfList(const EarthLineList& list) {
+  unsigned forms = kAllForms;
+  for (INT_PTR i = 0; i < list.GetSize() && forms != 0; ++i) forms &= list[i].forms;
+  return forms;
+}

@@ -19,6 +19,24 @@
 enum PointReference { kFromCentre = 0, kFromPrevious = 1 };
 enum PointElevationType { kHeightDifference = 0, kElevation = 1 };
 
+// A set of the four forms, one bit each (kAllForms, earthline.h): bit
+// reference + 2 × elevationType.
+constexpr unsigned FormBit(int reference, int elevationType) {
+  return 1u << ((reference == kFromPrevious ? 1 : 0) + (elevationType == kElevation ? 2 : 0));
+}
+
+// "相对中桩、高差", "相对前点、高程", …: a form as the radios name it.
+const char* FormName(int reference, int elevationType);
+
+// The forms in which a store writes the points of `record` (both sides, its
+// own centre elevation) as they are: those whose conversion leaves them
+// unchanged, to the last bit. 相对中桩、高差 always is one.
+unsigned FormsKeepingPoints(const earthline& record);
+
+// The forms every record of `list` may be in (the records' forms, all
+// together); kAllForms for an empty list.
+unsigned FormsOfList(const EarthLineList& list);
+
 // Converts n points in place: with 相对前点 each distance from the second on
 // becomes the sum of itself and the previous (summed) distance; with 高程
 // each value becomes value − centreElevation; with 高差 and 相对前点 each

@@ -221,11 +221,13 @@ bool UserRowsAllow(const earthline& left, const earthline& right, const Reading&
   return (!reading.dropLeft || left.left[0].height == v) && (!reading.dropRight || right.right[0].height == v);
 }
 
-// The forms a design table may have been written in (PointForms.h).
+// The forms a design table may have been written in (PointForms.h), form f
+// the one of FormBit(kForms[f][0], kForms[f][1]) == 1 << f.
 constexpr int kForms[4][2] = {{kFromCentre, kHeightDifference},
                               {kFromPrevious, kHeightDifference},
                               {kFromCentre, kElevation},
                               {kFromPrevious, kElevation}};
+static_assert(FormBit(kForms[3][0], kForms[3][1]) == 8u && FormBit(kForms[1][0], kForms[1][1]) == 2u);
 
 bool SamePoints(const std::vector<EarthPoint>& row, const EarthPoint* points, int count) {
   if (count < 0 || row.size() != static_cast<size_t>(count)) return false;
@@ -275,11 +277,11 @@ std::array<Reading, kReadings> ReadingsOf(const earthline& left, const earthline
 
 }  // namespace
 
-void RemoveCentrePoints(earthline& left, earthline& right, const earthline* designLeft,
-                        const earthline* designRight) {
+unsigned RemoveCentrePoints(earthline& left, earthline& right, const earthline* designLeft,
+                            const earthline* designRight) {
   const RowSide l{&left, true}, r{&right, false};
   // Rows the writer wrote start at the centre on both sides.
-  if (!l.StartsAtCentre() || !r.StartsAtCentre()) return;
+  if (!l.StartsAtCentre() || !r.StartsAtCentre()) return 0;
   const std::array<Reading, kReadings> readings = ReadingsOf(left, right);
   // With the design rows: the first reading that agrees with them in every
   // form that any reading agrees in, so that it is right whichever of those
@@ -301,7 +303,7 @@ void RemoveCentrePoints(earthline& left, earthline& right, const earthline* desi
       if (chosen == forms.size()) chosen = 0;
       while (forms[chosen] == 0) ++chosen;
       ApplyReading(left, right, readings[chosen]);
-      return;
+      return forms[chosen];
     }
   }
   // Without them, or with design rows that no reading gives (rows another
@@ -310,12 +312,14 @@ void RemoveCentrePoints(earthline& left, earthline& right, const earthline* desi
   for (size_t i = 0; i < (left.layer == 0 ? 1u : 2u); ++i) {
     if (!(readings[i].dropLeft || readings[i].dropRight) || !UserRowsAllow(left, right, readings[i])) continue;
     ApplyReading(left, right, readings[i]);
-    return;
+    return 0;
   }
+  return 0;
 }
 
-void RemoveCentrePoints(EarthLineList& pairs, const EarthLineList* design) {
+unsigned RemoveCentrePoints(EarthLineList& pairs, const EarthLineList* design) {
   const PairFinder designPairs = design != nullptr ? PairFinder(*design) : PairFinder();
+  unsigned forms = kAllForms;
   for (INT_PTR i = 0; i + 1 < pairs.GetSize(); i += 2) {
     const earthline* designLeft = nullptr;
     const earthline* designRight = nullptr;
@@ -326,6 +330,9 @@ void RemoveCentrePoints(EarthLineList& pairs, const EarthLineList* design) {
         designRight = &(*design)[at + 1];
       }
     }
-    RemoveCentrePoints(pairs[i], pairs[i + 1], designLeft, designRight);
+    const unsigned pairForms = RemoveCentrePoints(pairs[i], pairs[i + 1], designLeft, designRight);
+    pairs[i].forms = pairs[i + 1].forms = pairForms;
+    forms &= pairForms;
   }
+  return forms;
 }

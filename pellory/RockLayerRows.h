@@ -106,12 +106,18 @@ std::vector<RockLayerRow> BuildRockLayerRows(const earthline* records, int count
 // right row's; `designLeft` and `designRight` the same station and layer's
 // rows of the design table (null when there are none). Each record's own
 // centre elevation is its ground line's.
-void RemoveCentrePoints(earthline& left, earthline& right, const earthline* designLeft = nullptr,
-                        const earthline* designRight = nullptr);
+// Returns the forms (FormBit, PointForms.h) in which a store of the pair as
+// read writes the design rows given, to the last bit: the forms it was
+// entered in, as far as the rows tell; 0 when there are no design rows or
+// none agrees (the user rows alone decided, or they are not this writer's).
+unsigned RemoveCentrePoints(earthline& left, earthline& right, const earthline* designLeft = nullptr,
+                            const earthline* designRight = nullptr);
 
 // The same for each pair of a list in pairs (RecordPairs.h), with the pair
-// of the same station, layer and detour in `design` (in pairs too) when given.
-void RemoveCentrePoints(EarthLineList& pairs, const EarthLineList* design);
+// of the same station, layer and detour in `design` (in pairs too) when given;
+// each record's `forms` become its pair's, and the forms every pair agrees
+// in are returned (kAllForms for a list without pairs).
+unsigned RemoveCentrePoints(EarthLineList& pairs, const EarthLineList* design);
 
 // The centre height v of a rock-layer pair (either record may be null for a
 // missing side; a record's side counts only when it has points).

@@ -40,6 +40,7 @@ int XLDataBase::ListTableNames() { return ::ListTableNames(connection, tableName
 
 bool XLDataBase::HasTableName(CString name) { return ::HasTableName(tableNames, name.GetString()); }
 
-CString UnreadLineText(const CString& userTable, const CString& designTable) {
-  return "表“" + userTable + "”和“" + designTable + "”中本线路的记录不能完整读取(数据库可能正被其他程序使用)";
+CString UnreadLineText(const CString& userTable, const CString& designTable, bool damaged) {
+  const CString tables = "表“" + userTable + "”和“" + designTable + "”中本线路";
+  return tables + (damaged ? "有不能读入的行" : "的记录不能完整读取(数据库可能正被其他程序使用)");
 }

@@ -70,6 +70,7 @@ struct LoadedLine {
   CString userTable, designTable, filter;
   CTableState user, design;
   bool unread = false;
+  bool damaged = false;  // unread because rows were refused (XLDataBase::refusedRows)
 
   bool Names(const CString& userName, const CString& designName, const CString& condition) const {
     return userTable == userName && designTable == designName && filter == condition;
@@ -84,8 +85,9 @@ struct LoadedLine {
 
 // "表“<user>”和“<design>”中本线路的记录不能完整读取(数据库可能正被其他程序使用)":
 // the line's rows could not be read whole, for the messages of a load and
-// of a store that it refuses.
-CString UnreadLineText(const CString& userTable, const CString& designTable);
+// of a store that it refuses; `damaged`: because rows were refused
+// ("…中本线路有不能读入的行").
+CString UnreadLineText(const CString& userTable, const CString& designTable, bool damaged = false);
 
 // What StoreLine did.
 enum class LineStore {
@@ -115,9 +117,11 @@ class XLDataBase {
   // - 二线断链表 into secondLineBreaks, 施工便线信息表 into constructionLines
   //   (by column name);
   // - any other table: nothing is read.
-  // A row fills the side its 左或右 names ("左" or "右"; another value fills
-  // no side) with 地面点数 points; a count above 100 is cut to 100 with a note
-  // on the command line naming the table and the station. The list of the
+  // A row fills the side its 左或右 names ("左" or "右") with 地面点数
+  // points; a count above 100 is cut to 100 with a note on the command line
+  // naming the table and the station. A row whose 左或右 is neither is
+  // refused: it gives no record and is named (table, ID, column) in
+  // refusedRows, shown in one message after the read. The list of the
   // table's kind (and its count) is emptied before the query, the other lists
   // stay as they were. Returns 1 when the query gave at least one row, 0 when
   // it gave none (a missing or empty table; the list stays empty) or the
@@ -132,10 +136,10 @@ class XLDataBase {
   // its left and right row. The delete and the append are one transaction: a
   // failure keeps the rows the table held and is shown with the reason.
   // After a design table (no "用户" prefix) "成功写入数据库" is shown. A
-  // station and layer with a side too long to store (more than 100 points
-  // with its centre point) is written with neither side and named in a
-  // message; no success message follows then. A list with a value the
-  // design cannot read (CheckRockLayerValues) writes nothing.
+  // list with a station and layer that has a side too long to store (more
+  // than 100 points with its centre point), or with a value the design
+  // cannot read (CheckRockLayerValues), writes nothing: the message names
+  // them, and the table keeps its rows.
   // Returns 1 when the rows were written, 0 otherwise (callers may ignore
   // it). The list is not changed.
   int WriteRockLayerTable(CString path, CString tableName, CString condition);
@@ -145,11 +149,12 @@ class XLDataBase {
   // `designTable` (into designRows) and the state of those rows in both
   // tables (into `loaded`). The rock-layer list is emptied first, so that a
   // load that fails leaves no records of another line. When the rows cannot
-  // be read whole (the database cannot be opened, the states cannot be
-  // taken, or the rows read differ in number from the states'), `loaded` is
-  // marked unread and, unless the database could not be opened at all
-  // ("连接数据库失败!"), a message says that the line cannot be stored until
-  // it is loaded again.
+  // be read whole (the database cannot be opened, a row of either table is
+  // refused, the states cannot be taken, or the rows read differ in number
+  // from the states'), `loaded` is marked unread (and damaged, for refused
+  // rows) and, unless the database could not be opened at all
+  // ("连接数据库失败!"), a message (naming the refused rows) says that the
+  // line cannot be stored until it is loaded again.
   int LoadLine(CString path, CString userTable, CString designTable, CString filter);
   // Takes the states alone: for records that came from elsewhere (a file)
   // and will replace the line's rows. False, with `loaded` marked unread,
@@ -158,8 +163,10 @@ class XLDataBase {
 
   // Rewrites the rows of `condition` in the user table with `userRows` and
   // in the design table with `designRows` (BuildRockLayerRows of their
-  // records, which left out the pairs in `userRefused` and `designRefused`;
-  // as WriteRockLayerTable writes each) in one transaction. First, inside it, the rows are compared
+  // records; as WriteRockLayerTable writes each) in one transaction. Pairs
+  // BuildRockLayerRows left out (`userRefused`, `designRefused`) refuse the
+  // whole store, with a message naming them (kFailed): the rewrite would
+  // take their rows out of both tables. First, inside it, the rows are compared
   // with what was loaded (`loaded`, when it holds these tables and this
   // condition; otherwise the tables must hold no row of the condition):
   // rows changed since give kChanged, rows never loaded kNotLoaded, with the
@@ -200,6 +207,15 @@ class XLDataBase {
   // A message of the object: a message box, or a line of the command line
   // (the transcript) while messagesToTranscript is set.
   void Tell(const CString& text) const;
+
+  // The rows of point tables the last read or load refused, one line each
+  // ("\n表“…”ID为7的行: “左或右”列的值“中”既不是“左”也不是“右”", the first
+  // kRefusedRowsShown), and their number.
+  static constexpr int kRefusedRowsShown = 10;
+  CString refusedRows;
+  int refusedRowCount = 0;
+  // "有<n>行不能读入:" and the lines of refusedRows.
+  CString RefusedRowsText() const;
 
   // ---- Database access ----------------------------------------------------
   // Set where no window stays to show a message box (a store at unload).
@@ -257,7 +273,6 @@ class XLDataBase {
   // the rows of `kept` (the tables of the transaction) stay as they were.
   int FailWrite(const CString& tableName, const char* reason, const CString& kept);
   void PutRow(const GroundTable& table, const RockLayerRow& row);
-  // The message after a write: the pairs left out of `tableName`, or the
-  // success of a design table.
-  void ReportWrite(const CString& tableName, const std::vector<RefusedPair>& refused);
+  // The message after a write: the success of a design table.
+  void ReportWrite(const CString& tableName);
 };

@@ -74,6 +74,9 @@ void ReadNamedRows(CAdoRecordSet& recordset, long walked, std::unique_ptr<Record
   }
 }
 
+// GBK bytes of a refused 左或右 value that a message shows.
+constexpr size_t kSideShownGbk = 20;
+
 // "select * from <table> [where <filter>] Order By ID".
 CString QueryText(const CString& tableName, const CString& filter) {
   CString sql = "select * from " + tableName;
@@ -85,8 +88,19 @@ CString QueryText(const CString& tableName, const CString& filter) {
 
 int XLDataBase::ReadGroundLineTables(CString path, CString tableName, CString filter) {
   sqlText = QueryText(tableName, filter);
+  refusedRows.Empty();
+  refusedRowCount = 0;
   if (!Connect(path)) return 0;
-  return QueryTable(tableName);
+  const int result = QueryTable(tableName);
+  if (refusedRowCount > 0) Tell(RefusedRowsText() + "\n这些行没有读入。");
+  return result;
+}
+
+CString XLDataBase::RefusedRowsText() const {
+  CString text;
+  text.Format("有%d行不能读入:%s", refusedRowCount, refusedRows.GetString());
+  if (refusedRowCount > kRefusedRowsShown) text += "\n……";
+  return text;
 }
 
 int XLDataBase::LoadLine(CString path, CString userTable, CString designTable, CString filter) {
@@ -95,6 +109,8 @@ int XLDataBase::LoadLine(CString path, CString userTable, CString designTable, C
   designRows.RemoveAll();
   rockLayers.RemoveAll();
   rockLayerCount = 0;
+  refusedRows.Empty();
+  refusedRowCount = 0;
   sqlText = QueryText(userTable, filter);
   if (!Connect(path)) return 0;
   // The rows and the states are read in one transaction: the states are
@@ -111,11 +127,19 @@ int XLDataBase::LoadLine(CString path, CString userTable, CString designTable, C
     ReadPointRows(designTable, design, designRows, designCount);
   recordset.Close();
   LoadedLine line{userTable, designTable, filter, {}, {}};
-  // Whole: the states taken, and as many rows read from each table as they count.
-  const bool whole = ReadLineState(line) && line.user.Rows() == rockLayerCount && line.design.Rows() == designCount;
+  // Whole: no row refused, the states taken, and as many rows read from
+  // each table as they count.
+  const bool damaged = refusedRowCount > 0;
+  const bool whole = !damaged && ReadLineState(line) && line.user.Rows() == rockLayerCount &&
+                     line.design.Rows() == designCount;
   if (transaction) connection.CommitTrans();
   if (whole) {
     loaded = line;
+  } else if (damaged) {
+    // Stored, the records would write over the rows that could not be read.
+    loaded.damaged = true;
+    Tell(RefusedRowsText() + "\n" + UnreadLineText(userTable, designTable, true) +
+         "，不能保存!\n请改正这些行后重新载入本线路(选择数据库)。");
   } else {
     Tell(UnreadLineText(userTable, designTable) +
          "，不能保存!\n请在其他程序用完数据库后重新载入本线路(选择数据库)。");
@@ -169,12 +193,32 @@ int XLDataBase::QueryTable(const CString& tableName) {
 void XLDataBase::ReadPointRows(const CString& tableName, const GroundTable& table, EarthLineList& list, int& count) {
   acedSetStatusBarProgressMeter("读" + tableName, 0, 100);
   const long rows = recordset.CountRecords();
-  count = static_cast<int>(std::clamp<long>(rows, 0, INT_MAX));
-  list.SetSize(count);
+  const int total = static_cast<int>(std::clamp<long>(rows, 0, INT_MAX));
+  list.SetSize(total);
+  count = 0;  // the records filled
   recordset.MoveFirst();
-  for (int i = 0; i < count && !recordset.IsEOF(); ++i) {
-    acedSetStatusBarProgressMeterPos(static_cast<int>(static_cast<long long>(i) * 100 / count));
-    earthline& record = list[i];
+  for (int i = 0; i < total && !recordset.IsEOF(); ++i) {
+    acedSetStatusBarProgressMeterPos(static_cast<int>(static_cast<long long>(i) * 100 / total));
+    // A side that is neither left nor right leaves the row's points nowhere:
+    // read as a record without points, its partner's centre point would be
+    // taken for a point of the user's, and a store would write that over
+    // the rows. The row is refused, named by its table, its ID and the column.
+    const CString side = FieldText(recordset, table.SideColumn());
+    if (side != "左" && side != "右") {
+      if (++refusedRowCount <= kRefusedRowsShown) {
+        // The value as far as a message shows it: another program's text may be long.
+        char shown[2 * kSideShownGbk + 1] = {};
+        const bool cut = CopyTextBounded(shown, sizeof shown, side.GetString(), kSideShownGbk) <
+                         static_cast<size_t>(side.GetLength());
+        CString line;
+        line.Format("\n表“%s”ID为%s的行: “左或右”列的值“%s%s”既不是“左”也不是“右”", tableName.GetString(),
+                    FieldText(recordset, 0).GetString(), shown, cut ? "…" : "");
+        refusedRows += line;
+      }
+      if (!recordset.MoveNext()) break;
+      continue;
+    }
+    earthline& record = list[count++];
     record.detourNumber = table.detour ? FieldText(recordset, table.DetourColumn()) : CString();
     record.prefix = FieldText(recordset, table.PrefixColumn());
     record.chainage = FieldNumber(recordset, table.ChainageColumn());
@@ -189,8 +233,7 @@ void XLDataBase::ReadPointRows(const CString& tableName, const GroundTable& tabl
       // and the detour tables alike; the tables are written with numbers.
       record.rockType = rockType == "普通土" ? kRockTypeOrdinarySoil : IntegerOfText(rockType);
     }
-    const CString side = FieldText(recordset, table.SideColumn());
-    if (side == "左" || side == "右") {
+    {
       int points = std::max(TruncatedInt(FieldNumber(recordset, table.CountColumn())), 0);
       if (points > kEarthPointsMax) {
         char station[64] = {};
@@ -209,6 +252,10 @@ void XLDataBase::ReadPointRows(const CString& tableName, const GroundTable& tabl
     }
     if (!recordset.MoveNext()) break;
   }
+  // The rows that could not be read leave no record; a read that ended
+  // early keeps the new, empty records after the ones filled.
+  if (refusedRowCount > 0) list.SetSize(count);
+  count = static_cast<int>(list.GetSize());
   acedRestoreStatusBar();
 }
 

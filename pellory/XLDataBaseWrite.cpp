@@ -39,6 +39,15 @@ constexpr size_t kRowsPerBatch = 2048;
 // Faults listed in one message before the rest are only counted.
 constexpr int kFaultsShown = 10;
 
+// The message of a store refused because a station and layer has a side
+// too long for its row: the pairs, and that nothing was written.
+CString TooLongText(const std::vector<RefusedPair>& refused, const CString& kept) {
+  CString text;
+  text.Format("以下桩号和层有一侧加上中桩点后超过%d个点, 不能存入:", kEarthPointsMax);
+  for (const RefusedPair& pair : refused) text += "\n" + RefusedPairText(pair);
+  return text + "\n本次没有写入任何数据, " + kept + "请查询这些桩号和层, 删去一些点或使第1点位于中桩上, 保存记录后再存入。";
+}
+
 // The tables of a rewrite, for the message that says they stay as they were.
 CString KeptText(const CString& first, const CString& second = CString()) {
   if (second.IsEmpty()) return "表中原有的记录保留不变。";
@@ -69,15 +78,21 @@ int XLDataBase::WriteRockLayerTable(CString path, CString tableName, CString con
   std::vector<RefusedPair> refused;
   const int count = std::clamp(rockLayerCount, 0, static_cast<int>(rockLayers.GetSize()));
   const std::vector<RockLayerRow> rows = BuildRockLayerRows(rockLayers.GetData(), count, refused);
+  const CString kept = KeptText(tableName);
+  // The rewrite deletes the rows of the condition: a station it could not
+  // write would go from the table.
+  if (!refused.empty()) {
+    Tell("写" + tableName + "失败: " + TooLongText(refused, kept));
+    return 0;
+  }
   if (!CheckRockLayerValues(tableName, rows)) return 0;
   if (!Connect(path)) return 0;
   ListTablesOfDatabase();
 
-  const CString kept = KeptText(tableName);
   if (connection.BeginTrans() < 0) return FailWrite(tableName, "无法开始数据库事务", kept);
   if (!RewriteRows(tableName, condition, rows, kept)) return 0;
   if (!connection.CommitTrans()) return FailWrite(tableName, "无法提交写入的记录", kept);
-  ReportWrite(tableName, refused);
+  ReportWrite(tableName);
   return 1;
 }
 
@@ -91,6 +106,14 @@ LineStore XLDataBase::StoreLine(CString path, CString userTable, CString designT
       Tell("写" + *name + "失败: 不是岩层线表!");
       return LineStore::kFailed;
     }
+  }
+  // Both tables' rows of the condition are replaced: a station and layer
+  // that one of them cannot hold would go from both. Neither conversion
+  // changes a point count or a first distance, so the two lists name the
+  // same pairs (the user table's are named).
+  if (!userRefused.empty() || !designRefused.empty()) {
+    Tell(TooLongText(userRefused.empty() ? designRefused : userRefused, KeptText(userTable, designTable)));
+    return LineStore::kFailed;
   }
   // Records of a line that was not read whole may lack rows the tables
   // hold: stored, they would delete them.
@@ -146,21 +169,12 @@ LineStore XLDataBase::StoreLine(CString path, CString userTable, CString designT
     return LineStore::kFailed;
   }
   loaded = line;
-  ReportWrite(userTable, userRefused);
-  ReportWrite(designTable, designRefused);
+  ReportWrite(designTable);
   return LineStore::kWritten;
 }
 
-void XLDataBase::ReportWrite(const CString& tableName, const std::vector<RefusedPair>& refused) {
-  if (!refused.empty()) {
-    CString text;
-    text.Format("以下桩号和层有一侧加上中桩点后超过%d个点, 两侧都未写入%s:", kEarthPointsMax,
-                tableName.GetString());
-    for (const RefusedPair& pair : refused) text += "\n" + RefusedPairText(pair);
-    Tell(text);
-  } else if (ClassifyGroundTable(tableName.GetString()).kind == GroundTableKind::kDesignRockLayer) {
-    Tell("成功写入数据库");
-  }
+void XLDataBase::ReportWrite(const CString& tableName) {
+  if (ClassifyGroundTable(tableName.GetString()).kind == GroundTableKind::kDesignRockLayer) Tell("成功写入数据库");
 }
 
 bool XLDataBase::RewriteRows(const CString& tableName, const CString& condition,

@@ -22,6 +22,7 @@ void CopyCountedPoints(const earthline& from, earthline& to) {
   to.rightCount = from.rightCount;
   to.layer = from.layer;
   to.rockType = from.rockType;
+  to.forms = from.forms;
   std::copy_n(from.left, std::clamp(from.leftCount, 0, kEarthPointsMax), to.left);
   std::copy_n(from.right, std::clamp(from.rightCount, 0, kEarthPointsMax), to.right);
 }

@@ -34,6 +34,10 @@ inline constexpr int kRockTypeOrdinarySoil = 2;
 // Chainages of one station differ by less than this (metres).
 inline constexpr double kSameStationTolerance = 0.01;
 
+// Every one of the four forms a record's points may be entered in (a set of
+// them, one bit each; FormBit, PointForms.h).
+inline constexpr unsigned kAllForms = 0xFu;
+
 struct EarthPoint {
   double distance = 0.0;  // 距中桩距离
   double height = 0.0;    // 与中桩高程差
@@ -52,6 +56,11 @@ struct earthline {
   int32_t rockType = 0;    // 岩层性质
   EarthPoint left[kEarthPointsMax] = {};   // from the centre outward
   EarthPoint right[kEarthPointsMax] = {};  // from the centre outward
+  // Held in memory only, after the fields above: the forms (PointForms.h)
+  // the points may be in, as far as the palette knows: those the stored
+  // rows they were read from agree in, the one a save entered them in;
+  // every form for points that came without one (a file, a new record).
+  unsigned forms = kAllForms;
 };
 
 // A station is its chainage prefix (trimmed, ASCII letters without case) and
@@ -59,7 +68,7 @@ struct earthline {
 // same chainage comes twice, once with each prefix (DK40+260, D1K40+260).
 bool IsSameStation(const CString& prefixA, double chainageA, const CString& prefixB, double chainageB);
 
-// Makes `to` a record with the texts, numbers and counted points of `from`
+// Makes `to` a record with the texts, numbers, forms and counted points of `from`
 // (the first leftCount / rightCount points of each side, a count bounded
 // to 0 .. kEarthPointsMax); the points after them in `to` stay as they
 // were. Cheaper than a whole copy where only the counted points are read.

@@ -82,7 +82,7 @@ void CSchemeTreeDlg::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, IDC_SCHEME_TREE, m_tree);
 }
 
-BOOL CSchemeTreeDlg::ReadProjectFiles() {
+BOOL CSchemeTreeDlg::ReadProjectFiles(CString* chosen) {
   CString folder;
   if (!ReadWordOfFile(g_InstallFolder + "\\workdir", folder) || folder.IsEmpty()) {
     g_ProjectFolder.Empty();
@@ -92,9 +92,10 @@ BOOL CSchemeTreeDlg::ReadProjectFiles() {
   // case apart, PROJ beside proj is another project.
   g_ProjectFolder = folder;
   DollarToSpaceInProjectPath();
-  CString scheme;
-  if (!ReadWordOfFile(g_ProjectFolder + "\\project", scheme) || scheme.IsEmpty()) return FALSE;
+  CString scheme, chosenLine;
+  if (!ReadProjectScheme(g_ProjectFolder, scheme, chosenLine) || scheme.IsEmpty()) return FALSE;
   g_SchemeName = scheme;
+  if (chosen != nullptr) *chosen = chosenLine;
   return TRUE;
 }
 
@@ -108,10 +109,15 @@ HTREEITEM CSchemeTreeDlg::InsertNode(const char* text, HTREEITEM parent) {
 }
 
 BOOL CSchemeTreeDlg::BuildTree() {
-  if (!ReadProjectFiles()) {
+  CString chosen;
+  if (!ReadProjectFiles(&chosen)) {
     AfxMessageBox("请指定工作目录和方案名称!");
     return FALSE;
   }
+  // A scheme with a blank in its name chosen before (the commands refuse to
+  // work on it): said, and `project` is left as the user had it.
+  if (!chosen.IsEmpty())
+    AfxMessageBox(SchemeWithBlankMessage(g_ProjectFolder, chosen, "方案树不设当前方案, project文件保持原样"));
   // Run in another project than workdir's: said, and nothing is listed or made.
   if (!WorkingFolderAllowsProject(g_ProjectFolder)) return FALSE;
   CString currentFile;
@@ -132,31 +138,41 @@ BOOL CSchemeTreeDlg::BuildTree() {
 
   bool currentFound = false;
   int schemes = 0;
-  CString lastSeen;
+  CString lastSeen;  // the last one listed that can be made current
   while (more) {
     more = finder.FindNextFile();
     if (finder.IsDirectory() || !IsSchemeDatabaseName(finder.GetFileName())) continue;
     CString name = finder.GetFileName();
     name.MakeLower();
     if (name == currentFile) currentFound = true;
-    lastSeen = finder.GetFileTitle();
-    if (AddScheme(lastSeen, finder.GetFilePath())) ++schemes;
+    const CString title = finder.GetFileTitle();
+    if (AddScheme(title, finder.GetFilePath())) {
+      ++schemes;
+      if (SchemeNameReadsBack(title)) lastSeen = title;
+    }
   }
   finder.Close();
 
   if (schemes == 0) AfxMessageBox("您还没有设计线路方案，现在不能录入或查询数据！");
-  if (currentFound) {
+  if (currentFound && chosen.IsEmpty()) {
     g_SchemeDatabasePath = SchemeDatabasePathOf(g_SchemeName);
     return TRUE;
   }
-  if (schemes > 0) {
+  if (schemes > 0 && chosen.IsEmpty()) {
     // The project names a scheme without a database: the last one listed
-    // becomes current.
+    // becomes current, unless every one has a blank in its name (which
+    // `project` would not give back).
+    if (lastSeen.IsEmpty()) {
+      AfxMessageBox("方案数据库的名字都有空白, 没有一个能设为当前方案(各命令只读project文件的第一个词); "
+                    "请把方案数据库改名为不含空白的名字。");
+      return TRUE;
+    }
     g_SchemeName = lastSeen;
     WriteCurrentScheme();
     g_SchemeDatabasePath = SchemeDatabasePathOf(g_SchemeName);
     return TRUE;
   }
+  if (schemes > 0) return TRUE;
   CopyTemplateDatabase();
   return TRUE;
 }
@@ -224,7 +240,19 @@ HTREEITEM CSchemeTreeDlg::MakeSelectedSchemeCurrent() {
   HTREEITEM item = m_tree.GetSelectedItem();
   if (item == nullptr) return nullptr;
   ReadProjectFiles();
-  g_SchemeName = m_tree.GetItemText(TopLevelItem(item));
+  const CString scheme = m_tree.GetItemText(TopLevelItem(item));
+  // A name with a blank would be read back from `project` as another
+  // scheme (its first word): the current scheme stays, and the user is told
+  // why. Its tables can still be opened from the tree.
+  if (scheme != kTechnicalStandards && !SchemeNameReadsBack(scheme)) {
+    CString text;
+    text.Format("方案名\"%s\"中有空白, 而各命令只读project文件的第一个词(\"%s\"), 所以不能设它为当前方案; "
+                "请把方案数据库%s.mdb改名为不含空白的名字。",
+                scheme.GetString(), SchemeNameAsRead(scheme).GetString(), scheme.GetString());
+    AfxMessageBox(text);
+    return item;
+  }
+  g_SchemeName = scheme;
   // Without a project folder there is no PROJECT to write, nor in another
   // project than the one cadhost runs in.
   if (g_SchemeName != kTechnicalStandards && !g_ProjectFolder.IsEmpty() &&

@@ -8,7 +8,10 @@
 // the template `<install>\lib\标准.mdb`.
 //
 // A click makes the node's scheme current (PROJECT rewritten, the editor's
-// main window titled with the scheme database path); a double-click on a
+// main window titled with the scheme database path), except a scheme whose
+// name has a blank, which `project` would not give back as chosen (the
+// modules read its first word): that is refused with a message saying why,
+// and never made current when `project` names no scheme; a double-click on a
 // table opens its table editor on that scheme's database, on 技术标准 loads
 // `<install>\Kestrow.arx` and sends it "(command \"quib\")".
 
@@ -25,10 +28,11 @@ class CSchemeTreeDlg : public CDialog {
   ~CSchemeTreeDlg() override;
 
   // Reads the project folder from `<install>\workdir` (its first word, '$'
-  // as blanks, its case kept) and the current scheme from `<project>\project`.
-  // FALSE when either cannot be opened (the project folder is then empty
-  // when `workdir` was the one missing).
-  static BOOL ReadProjectFiles();
+  // as blanks, its case kept) and the current scheme from `<project>\project`
+  // (its first word; `chosen`, when given, the line when it is a scheme whose
+  // name has a blank: ReadProjectScheme). FALSE when either cannot be opened
+  // (the project folder is then empty when `workdir` was the one missing).
+  static BOOL ReadProjectFiles(CString* chosen = nullptr);
 
   CTreeCtrl& Tree() { return m_tree; }
 

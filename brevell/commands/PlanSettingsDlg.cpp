@@ -143,9 +143,13 @@ BOOL CPlanSettingsDlg::OnInitDialog() {
     EndDialog(IDCANCEL);
     return shown;
   }
-  if (FirstWordOf(m_workdir + "\\project", m_scheme)) {
+  // A scheme whose name has a blank, chosen before, is not taken for the
+  // one its first word names: said, and no database is proposed.
+  CString chosen;
+  if (ReadProjectScheme(m_workdir, m_scheme, chosen) && !m_scheme.IsEmpty() && chosen.IsEmpty()) {
     m_settings.databasePath = m_workdir + "\\data\\" + m_scheme + ".mdb";
   } else {
+    if (!chosen.IsEmpty()) AfxMessageBox(SchemeWithBlankMessage(m_workdir, chosen, "不预设数据库, 请另选"));
     m_scheme.Empty();
     m_settings.databasePath.Empty();
   }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "project/LineBounds.h"
 #include "project/SchemeValues.h"
 
 CString ChainageStyleForScale(const char* scaleText) {
@@ -61,14 +62,14 @@ CString PlotScaleProblem(const char* scaleText) {
 CString TextHeightProblem(double height) {
   if (height > 0.0 && height <= kMaxTextHeight) return CString();
   CString problem;
-  problem.Format("字高%g应大于0且不大于%.0f(毫米)!", height, kMaxTextHeight);
+  problem.Format("字高%s应大于0且不大于%.0f(毫米)!", ShortestNumberText(height).GetString(), kMaxTextHeight);
   return problem;
 }
 
 CString CenterlineWidthProblem(double width) {
   if (width >= 0.0 && width <= kMaxCenterlineWidth) return CString();
   CString problem;
-  problem.Format("中线宽度%g应在0到%.0f(毫米)之间!", width, kMaxCenterlineWidth);
+  problem.Format("中线宽度%s应在0到%.0f(毫米)之间!", ShortestNumberText(width).GetString(), kMaxCenterlineWidth);
   return problem;
 }
 

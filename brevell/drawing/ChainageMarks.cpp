@@ -20,6 +20,7 @@
 #include "arx/edoutput.h"
 #include "arx/rtos.h"
 #include "geometry/ElementState.h"
+#include "project/LineBounds.h"
 
 namespace {
 
@@ -33,6 +34,17 @@ constexpr double kKilometre = 1000.0;
 constexpr double kMarkTick = 0.4;
 // The smallest interval the marks accept (the settings offer 100 and more).
 constexpr double kSmallestInterval = 1.0;
+// The walk of a stretch's marks keeps to the chainages a line can have
+// (LineBounds.h) and takes at most the marks they hold at the smallest
+// interval, whatever the line's computed length: a line of no real length
+// (elements from a curve table no line has) never keeps the walk going.
+constexpr long kMaxMarksPerStretch = static_cast<long>(2.0e7 / kSmallestInterval) + 2;
+
+// The highest chainage a walk of marks goes to: `highest`, or the largest a
+// line can have.
+double WithinLineChainages(double highest) {
+  return std::min(highest, BoundsOf(LineValue::Chainage).max + kSmallestInterval);
+}
 
 // The hundreds round a break with chainage `before` and `after` that bound
 // the box of the hectometre the break shortens or lengthens: B at or before
@@ -397,22 +409,25 @@ void AlignmentModel::DrawMainChainageMarks(double interval, int side, int labelM
     const double V = breaks[static_cast<size_t>(i) + 1].before;
     if (marks) {
       // The walk keeps to the chainages that can lie on the line.
-      const double highest = std::min(V + 1e-6, A + marker.Last() - M + 1.0);
+      const double highest = WithinLineChainages(std::min(V + 1e-6, A + marker.Last() - M + 1.0));
       const bool kilometres = interval > kKilometreStyle;
       const CString prefix = r.prefixAfter;
       auto mileageOf = [&](double c) { return M + c - A; };
       double c = FirstMark(A, interval, 1e-5, A + marker.First() - M - 1.0);
-      for (; c < highest; c += interval) {
+      for (long walked = 0; c < highest && walked < kMaxMarksPerStretch; ++walked, c += interval) {
         if (kilometres) {
           const double p = c - interval < A ? kKilometre * std::floor(A / kKilometre) : c - interval;
-          const int ticks = static_cast<int>(std::trunc((c - p) / kKilometre + 0.0001)) - 1;
-          for (int j = 1; j <= ticks; ++j) marker.Tick(mileageOf(p + kKilometre * j), kMarkTick * h);
+          const double ticks = std::trunc((c - p) / kKilometre + 0.0001) - 1.0;
+          for (long j = 1; j <= ticks && j <= kMaxMarksPerStretch; ++j)
+            marker.Tick(mileageOf(p + kKilometre * j), kMarkTick * h);
         }
         marker.Mark(mileageOf(c), MarkLabel(c, interval, prefix, true), h, f, 1.5 * k, turn, settings.direction);
       }
       if (kilometres) {
         const double p = c - interval;
-        for (double t = p + kKilometre; t <= std::min(V, highest) + 1e-9; t += kKilometre) {
+        double t = p + kKilometre;
+        for (long walked = 0; t <= std::min(V, highest) + 1e-9 && walked < kMaxMarksPerStretch;
+             ++walked, t += kKilometre) {
           if (t > A) marker.Tick(mileageOf(t), kMarkTick * h);
         }
       }
@@ -465,10 +480,10 @@ void AlignmentModel::DrawDetourChainageMarks(double interval, int side, int labe
     if (i > 0) DrawSegmentBreak(*this, marker, r, M, turn);
     const double V = breaks[i + 1].before;
     if (marks) {
-      const double highest = std::min(V, r.after + marker.Last() - M + 1.0);
+      const double highest = WithinLineChainages(std::min(V, r.after + marker.Last() - M + 1.0));
       auto mileageOf = [&](double c) { return M + c - r.after; };
-      for (double c = FirstMark(r.after, interval, 0.0001, r.after + marker.First() - M - 1.0); c <= highest;
-           c += interval) {
+      double c = FirstMark(r.after, interval, 0.0001, r.after + marker.First() - M - 1.0);
+      for (long walked = 0; c <= highest && walked < kMaxMarksPerStretch; ++walked, c += interval) {
         if (!marker.Mark(mileageOf(c), MarkLabel(c, interval, r.prefixAfter, false), h, f, 2.0 * k, turn,
                          settings.direction)) {
           break;

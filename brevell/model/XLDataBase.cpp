@@ -7,8 +7,10 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "arx/edoutput.h"
+#include "geometry/CurveTableRule.h"
 #include "mfc/app.h"
 #include "project/GbkText.h"
 #include "project/SchemeValues.h"
@@ -179,13 +181,17 @@ void XLDataBase::ChainageField(char* field, size_t fieldSize, size_t gbkWidth, c
   CopyField(field, fieldSize, gbkWidth, text.c_str());
 }
 
+CString XLDataBase::RowName() {
+  // The row by its ID, as the table editors number it; by its place when it has none.
+  CString row = Text("ID");
+  if (row.IsEmpty()) row.Format("%d", m_row + 1);
+  return row;
+}
+
 bool XLDataBase::RowWithinBounds(std::initializer_list<BoundedValue> values) {
   for (const BoundedValue& v : values) {
     if (WithinLineBounds(v.kind, v.value)) continue;
-    // The row by its ID, as the table editors number it; by its place when it has none.
-    CString row = Text("ID");
-    if (row.IsEmpty()) row.Format("%d", m_row + 1);
-    m_refusals.push_back(LineValueRefusal(m_table, row, v.column, v.kind, v.value));
+    m_refusals.push_back(LineValueRefusal(m_table, RowName(), v.column, v.kind, v.value));
     return false;
   }
   return true;
@@ -337,7 +343,8 @@ void XLDataBase::ReadTable(TableKind kind, bool detour) {
         return true;
       });
       break;
-    case TableKind::kCurve:
+    case TableKind::kCurve: {
+      std::vector<CString> rowNames;  // how a refusal names each row kept
       ReadRows(curves, kMaxCurveRows, [&](PlanCurveRecord& r) {
         r = PlanCurveRecord{};
         r.ipNumber = TruncatedInt(Number("交点号"));
@@ -356,18 +363,31 @@ void XLDataBase::ReadTable(TableKind kind, bool detour) {
         r.endMileage = Number("终点里程");
         r.officeBreak = Number("内业断链");
         // The first row's 前缓和曲线 holds the line's start chainage.
-        return RowWithinBounds({{"坐标N", LineValue::Coordinate, r.N},
-                                {"坐标E", LineValue::Coordinate, r.E},
-                                {"曲线半径", LineValue::Radius, r.R},
-                                {"前缓和曲线", m_row == 0 ? LineValue::Chainage : LineValue::Length, r.L1},
-                                {"后缓和曲线", LineValue::Length, r.L2}});
+        if (!RowWithinBounds({{"坐标N", LineValue::Coordinate, r.N},
+                              {"坐标E", LineValue::Coordinate, r.E},
+                              {"曲线半径", LineValue::Radius, r.R},
+                              {"前缓和曲线", m_row == 0 ? LineValue::Chainage : LineValue::Length, r.L1},
+                              {"后缓和曲线", LineValue::Length, r.L2}}))
+          return false;
+        rowNames.push_back(RowName());
+        return true;
       });
       intersectionPoints.resize(curves.size());
+      std::vector<CurveTableRow> rule(curves.size());
       for (size_t i = 0; i < curves.size(); ++i) {
         const PlanCurveRecord& c = curves[i];
         intersectionPoints[i] = IntersectionPoint{static_cast<double>(c.ipNumber), c.N, c.E, c.L1, c.R, c.L2};
+        rule[i] = CurveTableRow{c.N, c.E, c.R, c.L1, c.L2};
       }
+      // Every curve's transitions fit within it, by the rule the sections
+      // hold the table to as well.
+      double length = 0.0;
+      const int curve = FirstOverlappingCurve(rule.data(), static_cast<int>(rule.size()), length);
+      if (curve >= 0)
+        m_refusals.push_back(OverlappingTransitionsFault(m_table, rowNames[static_cast<size_t>(curve)],
+                                                         rule[static_cast<size_t>(curve)], length));
       break;
+    }
     case TableKind::kBreak:
       ReadRows(breaks, kMaxBreakRows, [&](BreakRecord& r) {
         r = BreakRecord{};

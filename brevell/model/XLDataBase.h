@@ -132,6 +132,8 @@ class XLDataBase : public BAS_DRAW_FUN {
   // Whether every value lies within the bounds of its kind; the first that
   // does not refuses the row (its message kept in m_refusals).
   bool RowWithinBounds(std::initializer_list<BoundedValue> values);
+  // How a refusal names the row being read: its ID, or its place (from 1).
+  CString RowName();
 
   // Copies `text` into a fixed field of `gbkWidth` GBK bytes (terminator
   // included), noting a cut.

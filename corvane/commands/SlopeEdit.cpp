@@ -12,6 +12,7 @@
 #include "DesignerGlobals.h"
 #include "SectionReactorLists.h"
 #include "arx/adscodes.h"
+#include "arx/edoutput.h"
 #include "arx/selection.h"
 #include "dialogs/SlopeWidthDlg.h"
 
@@ -129,20 +130,21 @@ bool FindSlopeEditScope(AcDbObjectId lineId, bool wholeLine, int& first, int& la
   return true;
 }
 
-void ApplySlopeToSectionRange(AcDbObjectId lineId, int first, int last, const SlopeGradeEdit& grades) {
+int ApplySlopeToSectionRange(AcDbObjectId lineId, int first, int last, const SlopeGradeEdit& grades) {
   AcDbObject* object = nullptr;
-  if (acdbOpenObject(object, lineId, AcDb::kForRead) != Acad::eOk) return;
+  if (acdbOpenObject(object, lineId, AcDb::kForRead) != Acad::eOk) return 0;
   DesignLine* edited = DesignLine::cast(object);
   if (edited == nullptr) {
     object->close();
-    return;
+    return 0;
   }
   const DesignLineData e = edited->Data();
   edited->close();
   const double width = Distance(e.geometry.pointA, e.geometry.slopeStart[0]);
   CrossSectionDesigner* d = DesignerOf(e.lineCode, e.detourIndex);
-  if (d == nullptr) return;
+  if (d == nullptr) return 0;
   const int count = static_cast<int>(d->sections.size());
+  int changed = 0;
   first = std::max(first, 0);
   last = std::min(last, count - 1);
 
@@ -154,34 +156,39 @@ void ApplySlopeToSectionRange(AcDbObjectId lineId, int first, int last, const Sl
     for (int j = first; j <= last; ++j) {
       if (std::fabs(d->sections[static_cast<size_t>(j)].mileage - entry.chainage) >= 0.1) continue;
       AcDbObject* o = nullptr;
-      if (acdbOpenObject(o, entry.designLine, AcDb::kForWrite) != Acad::eOk) return;
+      if (acdbOpenObject(o, entry.designLine, AcDb::kForWrite) != Acad::eOk) return changed;
       DesignLine* line = DesignLine::cast(o);
       if (line != nullptr) {
         if (e.lineCode == 0) line->UpdateSlopeTable();
         ScaleFormationWidth(line->Edit(), width);
         ApplySlopeGradesToLine(*line, grades);
         g_LastEditedSection = j;
+        ++changed;
       }
       o->close();
       break;
     }
   }
+  return changed;
 }
 
-void ApplySlopeEdit(const SlopeEditScope& scope, AcDbObjectId lineId, const SlopeGradeEdit& grades) {
+int ApplySlopeEdit(const SlopeEditScope& scope, AcDbObjectId lineId, const SlopeGradeEdit& grades) {
   const SectionRedesignPause pause;
   int first = 0, last = -1, section = -1;
   if (scope.currentSection) {
     if (FindSlopeEditScope(lineId, true, first, last, section)) g_LastEditedSection = section;
     AcDbObject* o = nullptr;
-    if (acdbOpenObject(o, lineId, AcDb::kForWrite) != Acad::eOk) return;
-    if (DesignLine* line = DesignLine::cast(o)) ApplySlopeGradesToLine(*line, grades);
+    if (acdbOpenObject(o, lineId, AcDb::kForWrite) != Acad::eOk) return 0;
+    DesignLine* line = DesignLine::cast(o);
+    if (line != nullptr) ApplySlopeGradesToLine(*line, grades);
     o->close();
-  } else if (scope.workPoint) {
-    if (FindSlopeEditScope(lineId, false, first, last, section)) ApplySlopeToSectionRange(lineId, first, last, grades);
-  } else if (scope.wholeLine) {
-    if (FindSlopeEditScope(lineId, true, first, last, section)) ApplySlopeToSectionRange(lineId, first, last, grades);
+    return line != nullptr ? 1 : 0;
   }
+  if (scope.workPoint && FindSlopeEditScope(lineId, false, first, last, section))
+    return ApplySlopeToSectionRange(lineId, first, last, grades);
+  if (!scope.workPoint && scope.wholeLine && FindSlopeEditScope(lineId, true, first, last, section))
+    return ApplySlopeToSectionRange(lineId, first, last, grades);
+  return 0;
 }
 
 void OnCmdEDITBP() {
@@ -236,5 +243,8 @@ void OnCmdEDITBP() {
   scope.workPoint = dialog.m_workPoint != 0;
   scope.wholeLine = dialog.m_wholeLine != 0;
   SlopeGradeEdit grades{dialog.m_rowCount, dialog.m_ratio, dialog.m_height, dialog.m_berm};
-  ApplySlopeEdit(scope, id, grades);
+  const int changed = ApplySlopeEdit(scope, id, grades);
+  // The edit stands as made: the sections are designed again only when a
+  // grip of a line is dragged (its reactor re-designs that section).
+  acutPrintf("\n已修改%d条设计线的边坡及路面宽, 横断面未重新设计(拖动设计线的夹点时重新设计该断面)\n", changed);
 }

@@ -34,8 +34,9 @@ extern int g_LastEditedSection;
 
 void OnCmdEDITBP();
 
-// Writes the grades under a SectionRedesignPause.
-void ApplySlopeEdit(const SlopeEditScope& scope, AcDbObjectId lineId, const SlopeGradeEdit& grades);
+// Writes the grades under a SectionRedesignPause; the number of design lines
+// that took them.
+int ApplySlopeEdit(const SlopeEditScope& scope, AcDbObjectId lineId, const SlopeGradeEdit& grades);
 
 // The section of the edited line (chainage within 0.01) in its designer and
 // the range to change: the whole line, or the run of like sections. False
@@ -46,5 +47,5 @@ bool FindSlopeEditScope(AcDbObjectId lineId, bool wholeLine, int& first, int& la
 // designer whose section lies in first..last (chainage within 0.1): each
 // takes the grades and the edited line's formation width, its drawn slope
 // start (the fifth vertex) moved with the three copies of it, as the edited
-// line's own. A failed open ends the operation.
-void ApplySlopeToSectionRange(AcDbObjectId lineId, int first, int last, const SlopeGradeEdit& grades);
+// line's own. A failed open ends the operation. The number of lines changed.
+int ApplySlopeToSectionRange(AcDbObjectId lineId, int first, int last, const SlopeGradeEdit& grades);

@@ -239,8 +239,8 @@ bool ComputedRowsHoldLineValues(const std::vector<FillCutRow>& rows, const CStri
     }
     // A grade in per mille has no bounds of its own: it is finite.
     if (text.IsEmpty() && !std::isfinite(rows[i].designGrade))
-      text.Format("%s第%s行“设计坡度”的值%g不是有限的数", table.GetString(), RowNumber(i).GetString(),
-                  rows[i].designGrade);
+      text.Format("%s第%s行“设计坡度”的值%s不是有限的数", table.GetString(), RowNumber(i).GetString(),
+                  ShortestNumberText(rows[i].designGrade).GetString());
     if (text.IsEmpty()) continue;
     AfxMessageBox("计算得到的" + text + ", 填挖表未写入!");
     return false;

@@ -78,11 +78,34 @@ CString RowTextByName(CAdoRecordSet& recordSet, const char* name) {
   return text;
 }
 
+bool RequireSectionTableColumns(CAdoRecordSet& recordSet, TableNumbers& numbers, const SectionTableLayout& layout) {
+  struct Column {
+    long index;
+    const char* name;
+  };
+  std::vector<Column> columns = {{layout.PrefixColumn(), "中桩里程冠号"},
+                                 {layout.ChainageColumn(), "中桩里程数"},
+                                 {layout.GroundColumn(), "地面高程"},
+                                 {layout.SideColumn(), "左或右"},
+                                 {layout.CountColumn(), "地面点数"},
+                                 {layout.PairColumn(0), "点1距中桩距离"},
+                                 {layout.PairColumn(0) + 1, "点1与中桩高程差"}};
+  if (layout.rockLayers) {
+    columns.push_back({layout.GroundColumn() + 1, "层号"});
+    columns.push_back({layout.GroundColumn() + 2, "岩层性质"});
+  }
+  // The first column out of place is named.
+  std::sort(columns.begin(), columns.end(), [](const Column& a, const Column& b) { return a.index < b.index; });
+  for (const Column& c : columns)
+    if (!numbers.RequireColumnAt(recordSet, c.index, c.name)) return false;
+  return true;
+}
+
 int BoundedPointCount(double count, const CString& tableName, const char* station, RepeatedMessages& messages) {
   if (count > kTablePointPairs) {
     CString text;
-    text.Format("%s %s: 地面点数%.0f超过%d, 只读入前%d个点", tableName.GetString(), station, count, kTablePointPairs,
-                kTablePointPairs);
+    text.Format("%s %s: 地面点数%s超过%d, 只读入前%d个点", tableName.GetString(), station,
+                ShortestNumberText(count).GetString(), kTablePointPairs, kTablePointPairs);
     messages.Add(text);
     return kTablePointPairs;
   }
@@ -123,6 +146,7 @@ int ReadGroundLineRows(CAdoRecordSet& recordSet, const CString& tableName, const
   int rows = 0, unmatched = 0, badSide = 0;
   TableNumbers numbers(tableName);
   RepeatedMessages tooMany("有%d个横断面的地面点数超过100, 只读入了前100个点");
+  if (!RequireSectionTableColumns(recordSet, numbers, layout)) return -1;
   recordSet.MoveFirst();
   while (!recordSet.IsEOF() && !numbers.Refused()) {
     numbers.SetRow(++rows);
@@ -144,8 +168,9 @@ int ReadGroundLineRows(CAdoRecordSet& recordSet, const CString& tableName, const
         GroundBlock& block = record.groundBlocks[0];
         block.layer = 0;
         block.rockType = 2;
-        const int count = BoundedPointCount(numbers.OptionalAt(recordSet, layout.CountColumn()), tableName,
-                                            StationText(prefix, chainage).c_str(), tooMany);
+        const double read = numbers.CountAt(recordSet, layout.CountColumn());
+        if (read < 0.0) break;
+        const int count = BoundedPointCount(read, tableName, StationText(prefix, chainage).c_str(), tooMany);
         if (side < 0)
           block.leftCount = ReadRowPairs(recordSet, numbers, layout, count, block.left);
         else

@@ -87,17 +87,6 @@ struct FillCutJob {
 // interval not above 0 for source 2.
 bool CheckStationSource(int stationSource, double interval);
 
-// The range of baseline stations whose ground lines are interpolated, between
-// two chainage texts (an empty one: the line's end `first` or `last`, as
-// mileages) read through the break table (`breakCount` records). A text that
-// does not read as a chainage, a range that runs backwards and one that lies
-// wholly off the line are refused with a message, before anything is
-// computed or written: each would interpolate no station and replace the
-// ground lines kept so far by none. CALTWB's dialog refuses its OK with the
-// same messages.
-bool CheckedChainageRange(const CString& startText, const CString& endText, int breakCount, const BreakRecord* breaks,
-                          double first, double last, double& start, double& end);
-
 // The break table a line's chainages go through: its alignment model's, or
 // the designer's own when it has no model.
 int LineBreakCount(const CrossSectionDesigner& line);

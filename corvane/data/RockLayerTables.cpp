@@ -117,6 +117,7 @@ int ReadRockLayerRows(CAdoRecordSet& recordSet, const CString& tableName, const 
   int rows = 0, unmatched = 0, badSide = 0;
   TableNumbers numbers(tableName);
   RepeatedMessages tooMany("有%d个横断面的地面点数超过100, 只读入了前100个点");
+  if (!RequireSectionTableColumns(recordSet, numbers, layout)) return -1;
 
   recordSet.MoveFirst();
   while (!recordSet.IsEOF() && !numbers.Refused()) {
@@ -155,8 +156,9 @@ int ReadRockLayerRows(CAdoRecordSet& recordSet, const CString& tableName, const 
           const int rockType = std::atoi(RowTextByName(recordSet, "岩层性质").GetString());
           // The rock type is the left row's; a layer without one takes the right row's.
           if (side < 0 || !collected.leftRead) block.rockType = rockType;
-          const int count = BoundedPointCount(numbers.OptionalByName(recordSet, "地面点数"), tableName,
-                                              sections[static_cast<size_t>(k)].label, tooMany);
+          const double read = numbers.CountAt(recordSet, layout.CountColumn());
+          if (read < 0.0) break;
+          const int count = BoundedPointCount(read, tableName, sections[static_cast<size_t>(k)].label, tooMany);
           if (side < 0) {
             block.leftCount = ReadRowPairs(recordSet, numbers, layout, count, block.left);
             collected.leftRead = true;

@@ -265,7 +265,7 @@ void SchemeDatabase::ReadBreakTables() {
 
 // ---- 横断面数量表 -------------------------------------------------------------------
 
-int SchemeDatabase::RebuildQuantityTable() {
+int SchemeDatabase::RebuildQuantityTable(const std::function<bool(CAdoConnection&)>& alongside) {
   if (!Connect()) return 0;
   tableNames.RemoveAll();
   ListTableNames(connection, tableNames);
@@ -300,6 +300,7 @@ int SchemeDatabase::RebuildQuantityTable() {
   }
   if (ok && quantities.count > 0) ok = recordset.Update();
   recordset.Close();
+  if (ok && alongside) ok = alongside(connection);
   if (ok) ok = connection.CommitTrans();
   else connection.RollbackTrans();
   connection.Close();

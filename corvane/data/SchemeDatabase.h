@@ -18,6 +18,7 @@
 // closed after opening it.
 
 #include <cstddef>
+#include <functional>
 
 #include "DesignStandards.h"
 #include "TableNumbers.h"
@@ -133,8 +134,10 @@ class SchemeDatabase : public BAS_DRAW_FUN {
   // rows, numbering 序号 from 1. The old rows are deleted and the new ones
   // written in one transaction: when anything fails the table keeps the rows
   // it held, a message box names the database, and the result is 0. 1 after
-  // a successful rewrite.
-  int RebuildQuantityTable();
+  // a successful rewrite. `alongside`, when given, writes what is stored
+  // with the rows on the same connection inside the same transaction (false:
+  // nothing is stored).
+  int RebuildQuantityTable(const std::function<bool(CAdoConnection&)>& alongside = {});
 
   // Reads design-standard table `tableName` (one of kDesignStandardTables)
   // for currentLine and detourNumber into its rows, replacing what they held;

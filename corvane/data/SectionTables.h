@@ -89,6 +89,13 @@ bool WithinSectionLimit(const CString& tableName, long rows);
 CString RowText(CAdoRecordSet& recordSet, long index);
 CString RowTextByName(CAdoRecordSet& recordSet, const char* name);
 
+// Whether a section table has its columns where the readers take them by
+// position (the head columns, 地面点数, the first point's pair; 层号 and
+// 岩层性质 of a rock-layer table); otherwise it is refused through
+// `numbers`, naming the column missing there: a table without 地面点数 would
+// have its first point read as the count.
+bool RequireSectionTableColumns(CAdoRecordSet& recordSet, TableNumbers& numbers, const SectionTableLayout& layout);
+
 // A 地面点数 bounded to the pairs a table row holds; a count above that is
 // cut with a message naming the table and the station, shown through
 // `messages` (a few by name, then counted).

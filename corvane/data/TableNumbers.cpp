@@ -123,6 +123,25 @@ bool TableNumbers::RequireColumnCount(CAdoRecordSet& recordSet, long count, cons
   return false;
 }
 
+bool TableNumbers::RequireColumnAt(CAdoRecordSet& recordSet, long index, const char* name) {
+  if (index < recordSet.GetFieldCount() && recordSet.GetFieldName(index).CompareNoCase(name) == 0) return true;
+  CString text;
+  text.Format("表%s缺少列\"%s\"(第%ld列)", m_table.GetString(), name, index);
+  Refuse(text);
+  return false;
+}
+
+double TableNumbers::CountAt(CAdoRecordSet& recordSet, long index) {
+  const double count = NeededAt(recordSet, index);
+  if (m_refused) return -1.0;
+  if (count >= 0.0 && count == std::floor(count)) return count;
+  CString message;
+  message.Format("表%s第%d行\"%s\"列的%s不是点数(应为0或正整数)", m_table.GetString(), m_row,
+                 ColumnName(recordSet, index).GetString(), ShortestNumberText(count).GetString());
+  Refuse(message);
+  return -1.0;
+}
+
 double TableNumbers::Checked(const CString& text, const CString& column, bool needed) {
   double value = 0.0;
   if (ParseFiniteNumber(text, value)) return value;
@@ -142,8 +161,8 @@ double TableNumbers::Checked(const CString& text, const CString& column, bool ne
 double TableNumbers::Within(double value, double low, double high, const char* column) {
   if (value >= low && value <= high) return value;
   CString message;
-  message.Format("表%s第%d行\"%s\"列的%.10g不在%.10g到%.10g之间", m_table.GetString(), m_row, column, value, low,
-                 high);
+  message.Format("表%s第%d行\"%s\"列的%s不在%.10g到%.10g之间", m_table.GetString(), m_row, column,
+                 ShortestNumberText(value).GetString(), low, high);
   Refuse(message);
   return 0.0;
 }

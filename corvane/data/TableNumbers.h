@@ -40,6 +40,10 @@ class TableNumbers {
   // True when the recordset has the columns 0 .. count, read by position;
   // `lastName` names column `count` in the message.
   bool RequireColumnCount(CAdoRecordSet& recordSet, long count, const char* lastName);
+  // True when column `index` (read by position) is the column named `name`
+  // (any ASCII case); a table without it there is refused, as one without
+  // the column: the columns after it would be read as others.
+  bool RequireColumnAt(CAdoRecordSet& recordSet, long index, const char* name);
 
   // The number of a field's text, checked; 0 when refused.
   double Needed(const CString& text, const CString& column);
@@ -66,6 +70,11 @@ class TableNumbers {
   double OptionalLineAt(CAdoRecordSet& recordSet, long index, LineValue kind);
   double NeededLineByName(CAdoRecordSet& recordSet, const char* name, LineValue kind);
   double OptionalLineByName(CAdoRecordSet& recordSet, const char* name, LineValue kind);
+
+  // A count of field `index` (地面点数): a whole number, not below 0. An
+  // empty field, a text that is no number, a fraction and a negative count
+  // refuse the table; -1 then.
+  double CountAt(CAdoRecordSet& recordSet, long index);
 
   // The text of the field named `name`, which must be a chainage text
   // ("DK25+000.5") whose value is a line's chainage: an empty field, a text

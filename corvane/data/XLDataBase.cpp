@@ -3,10 +3,13 @@
 
 #include "XLDataBase.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "XLDataBaseRows.h"
 #include "arx/edoutput.h"
+#include "geometry/CurveTableRule.h"
 #include "mfc/app.h"
 #include "project/SchemeValues.h"
 #include "project/TableList.h"
@@ -313,6 +316,18 @@ void XLDataBase::ReadCurves() {
     row.officeBreak = OptionalNumberByName("内业断链");
     return true;
   });
+  if (m_numbers.Refused() || curves == nullptr) return;
+  // Every curve's transitions fit within it, by the rule the plan holds the
+  // table to as well (rows are stored one for one).
+  std::vector<CurveTableRow> rows(static_cast<size_t>(std::max(curveCount, 0)));
+  for (size_t i = 0; i < rows.size(); ++i)
+    rows[i] = {curves[i].x, curves[i].y, curves[i].R, curves[i].L1, curves[i].L2};
+  double length = 0.0;
+  const int curve = FirstOverlappingCurve(rows.data(), static_cast<int>(rows.size()), length);
+  if (curve >= 0) {
+    const CurveTableRow& row = rows[static_cast<size_t>(curve)];
+    m_numbers.Refuse(OverlappingTransitionsFault("曲线表", IntText(curve + 1), row, length));
+  }
 }
 
 void XLDataBase::ReadSideCurves() {

@@ -371,9 +371,10 @@ class CrossSectionDesigner : public BAS_DRAW_FUN {
   // outer wall does not rise more than half its depth), -1 not placed (count 0).
   static int PlaceTopDitch(const TopDitchStandard& ditch, int designCount, const PairXY* design, int groundCount,
                            const PairXY* ground, int& count, PairXY out[kDrainageDitchPoints]);
-  // Least-squares cross slope of the ground between start.x and endX; -1
-  // when the start lies beyond the last-but-one ground point; 0 (flat) when
-  // too few points remain for a fit.
+  // Least-squares cross slope of the ground between start.x and endX (two
+  // points: the line through them; one: the ground segment that holds the
+  // start); -1 when the start lies beyond the last-but-one ground point; 0
+  // (flat) when the points all stand at one offset.
   static double GroundCrossSlope(const PairXY& start, double endX, int groundCount, const PairXY* ground);
   // The design line with its formation lowered by `thickness` (4 % fall).
   static int LowerFormation(int direction, int designCount, const PairXY* design, double thickness,
@@ -621,8 +622,6 @@ class CrossSectionDesigner : public BAS_DRAW_FUN {
   // Restores every section's chainage label from its mileage through the
   // line's break table (the alignment model's, else the designer's own).
   void RestoreSectionLabels();
-  // Sets the excavation-class areas of every section (ApplyExcavationClasses).
-  void SetAllExcavationClassAreas();
   // tsfjsb: the quantities of the sections within [start − 0.01, end + 0.01]
   // by average end areas. 0 after "写文件出错!" when the file cannot be
   // written; 1 otherwise. The quantities stay in `quantities` for the sheet.
@@ -1075,8 +1074,12 @@ class CrossSectionDesigner : public BAS_DRAW_FUN {
   // 横断面数量表 (false when a file cannot be written; the table is then not
   // written either).
   bool WriteBaselineResults();
-  // The six excavation-class areas of section `index`: the 挖方分类 shares
-  // at its ML times its cut area. Returns the sum of the shares (fractions).
+  // The six excavation-class areas of section `index` (rockClass, and the
+  // same in excavationClass): a section with rock layers keeps the split of
+  // its cut by its layers; one with its ground line only (HasRockLayers)
+  // takes the 挖方分类 shares at its ML times its cut area (its whole cut in
+  // its ground line's class where the table has no row). Returns the sum of
+  // the row's shares (fractions).
   double ApplyExcavationClasses(int index);
   // The sum of the 挖方分类 shares (fractions) of row `row`; 0 for a row
   // outside the table.

@@ -19,6 +19,7 @@
 #include "DesignerGlobals.h"
 #include "RepeatedMessages.h"
 #include "ResultFileAccess.h"
+#include "ResultFileSet.h"
 #include "SectionReactorLists.h"
 #include "arx/edoutput.h"
 #include "mfc/app.h"
@@ -165,6 +166,12 @@ void CrossSectionDesigner::RestoreSectionStations() {
 int CrossSectionDesigner::ReadLastDesign() {
   sectionsDesigned = 0;  // a design read in part is no design to save
   if (!ReadProjectAndScheme()) return 0;
+  // The files are read only as the one design they are stored as, with
+  // 横断面数量表 (a design a killed command stored and left half in place is
+  // put in place first); and the design read is kept only when no other
+  // program stored another while they were read.
+  ResultSetRead set;
+  if (!set.Begin(SchemeDatabasePath())) return 0;
   // The state is taken before the files are read: a file another program
   // rewrites while they are read then shows as changed to SAVEFILE, never
   // the other way round.
@@ -176,6 +183,7 @@ int CrossSectionDesigner::ReadLastDesign() {
   // The sections read replace those the lines drawn before were drawn from.
   DetachSectionReactors();
   if (!ReadSchemeAlignment(SchemeDatabasePath(), 0, 0) || !ReadSectionResults() || !ReadSectionAreas()) return 0;
+  if (!set.Unchanged()) return 0;
   RestoreSectionStations();
   RestoreShoulderFillHeights();
   for (CrossSectionDesigner* detour : DetourDesignersInUse()) detour->RestoreShoulderFillHeights();

@@ -11,6 +11,7 @@
 #include "CrossSectionDesigner.h"
 #include "DesignerGlobals.h"
 #include "ResultFileAccess.h"
+#include "ResultFileSet.h"
 #include "RepeatedMessages.h"
 #include "RoadbedTypes.h"
 #include "SectionBrowserHook.h"
@@ -77,6 +78,11 @@ int CrossSectionDesigner::CmdAutoDesign(const AutoDesignOptions& options, int dr
   if (!SectionsOnTheirProfiles()) return 0;
 
   const bool doubleLine = lineKind == "双线";
+  // Every file of the design and 横断面数量表 are stored together, once all
+  // are written (the 3D files too), before the sections are drawn: the
+  // design is then stored whole, or, when anything cannot be written, the
+  // last design stays, files and table.
+  ResultFileSet files(schemeDatabasePath, false);
   if (!DesignLines(doubleLine)) return 0;
   sectionsDesigned = 1;
 
@@ -88,6 +94,12 @@ int CrossSectionDesigner::CmdAutoDesign(const AutoDesignOptions& options, int dr
     if (!WriteLandFile(*this, "PMZTT", true)) return 0;
     if (doubleLine && !WriteDetourLandFile("RXDPMZTT", true)) return 0;
   }
+  if (threeDData) {
+    const StoredSectionsView stored(this, doubleLine);
+    if (!SaveThreeDData()) return 0;
+    acutPrintf("OK!\n");
+  }
+  if (!files.Commit()) return 0;
 
   if (drawRequest) {
     acutPrintf("正在绘制横断面.... ");
@@ -97,11 +109,6 @@ int CrossSectionDesigner::CmdAutoDesign(const AutoDesignOptions& options, int dr
     acutPrintf("OK!\n");
     ReplaceSectionBrowser(*this);
     sectionsDrawn = 1;
-  }
-  if (threeDData) {
-    const StoredSectionsView stored(this, doubleLine);
-    if (!SaveThreeDData()) return 0;
-    acutPrintf("OK!\n");
   }
   return 1;
 }

@@ -15,10 +15,12 @@
 #include <cstdio>
 #include <utility>
 
+#include "ChainageRanges.h"
 #include "CrossSectionDesigner.h"
 #include "DesignerGlobals.h"
 #include "QuantitySheet.h"
 #include "ResultFileAccess.h"
+#include "ResultFileSet.h"
 #include "arx/edoutput.h"
 #include "crt/format.h"
 #include "mfc/app.h"
@@ -31,15 +33,6 @@ std::vector<std::pair<int, CrossSectionDesigner*>> Detours(int side) {
   std::vector<std::pair<int, CrossSectionDesigner*>> out;
   for (CrossSectionDesigner* d : DetourDesignersInUse(side)) out.emplace_back(static_cast<int>(out.size()), d);
   return out;
-}
-
-// Labels and class areas of every section read back, the detours' too: each
-// section named by its row of the fill/cut tables, as it was designed (its
-// mileage alone names a section at a chain break by the other side).
-void CompleteSections(CrossSectionDesigner& baseline) {
-  baseline.RestoreSectionStations();
-  baseline.SetAllExcavationClassAreas();
-  for (CrossSectionDesigner* d : DetourDesignersInUse()) d->SetAllExcavationClassAreas();
 }
 
 bool HasSectionIn(const CrossSectionDesigner& d, double start, double end) {
@@ -59,47 +52,41 @@ struct RangeJob {
 };
 
 // The lines of a range run, each with its range, or false with a message when
-// the range cannot be computed: a text that does not read as a chainage (or
-// reads as no finite one), a start after the end on a chosen line, or no
-// chosen line with a section in the range. Each line turns the texts into
-// mileage through its own break table: the baseline through the baseline's,
-// a detour section through its own, so that a range typed on a detour's
-// chainage is judged on that detour alone. Nothing has been written then: a
-// range that is no range would replace the quantities kept so far by none.
+// the range cannot be computed (the one rule of ChainageRanges.h): a text
+// that is no chainage, a start after the end on a chosen line that holds both
+// ends, or no chosen line with a section in the range (when no line has a
+// place for an end, that end is named). Each line judges the texts on its own
+// chainages: the baseline through the baseline's break table, a detour
+// section through its own, so that a range typed on a detour's chainage is
+// taken by that detour alone. Nothing has been written then: a range that is
+// no range would replace the quantities kept so far by none.
 bool RangeJobs(CrossSectionDesigner& d, const EarthworkChoice& choice, std::vector<RangeJob>& jobs) {
-  CString text[2] = {choice.startText, choice.endText};
-  const char* names[2] = {"起始里程", "终止里程"};
-  for (int i = 0; i < 2; ++i) {
-    text[i].Trim();
-    if (!ChainageTextReads(text[i].GetString())) {
-      AfxMessageBox(CString(names[i]) + "\"" + text[i] + "\"不是里程, 土石方数量未计算!");
-      return false;
-    }
-  }
+  CString start = choice.startText, end = choice.endText;
+  start.Trim();
+  end.Trim();
   std::vector<RangeJob> lines;
   if (choice.lines & EarthworkChoice::kBaseline) lines.push_back({&d, 0, 0, 0.0, 0.0});
   for (int side : {-1, 1}) {
     if (!(choice.lines & (side < 0 ? EarthworkChoice::kLeftDetours : EarthworkChoice::kRightDetours))) continue;
     for (const auto& [index, detour] : Detours(side)) lines.push_back({detour, side, index, 0.0, 0.0});
   }
-  for (RangeJob& line : lines) {
-    double* ends[2] = {&line.start, &line.end};
-    for (int i = 0; i < 2; ++i) {
-      *ends[i] = LineChainageToMileage(*line.designer, text[i]);
-      if (!std::isfinite(*ends[i])) {
-        AfxMessageBox(CString(names[i]) + "\"" + text[i] + "\"不是里程, 土石方数量未计算!");
-        return false;
-      }
-    }
-    if (line.start > line.end) {
-      AfxMessageBox("起始里程" + text[0] + "在终止里程" + text[1] + "之后, 土石方数量未计算!");
-      return false;
-    }
-    if (HasSectionIn(*line.designer, line.start, line.end)) jobs.push_back(line);
-  }
-  if (jobs.empty()) {
-    AfxMessageBox("里程范围" + text[0] + "～" + text[1] + "内没有横断面, 土石方数量未计算!");
+  std::vector<LineChainages> chainages;
+  for (const RangeJob& line : lines) chainages.push_back(LineChainagesOf(*line.designer));
+  auto takes = [&](size_t i, const RangeOnLine& r) {
+    return r.finding == RangeFinding::kOnLine && HasSectionIn(*lines[i].designer, r.start, r.end);
+  };
+  std::vector<RangeOnLine> findings;
+  const CString problem =
+      RangeOverLines(start, end, chainages, takes, "里程范围" + start + "～" + end + "内没有横断面", findings);
+  if (!problem.IsEmpty()) {
+    AfxMessageBox(problem + ", 土石方数量未计算!");
     return false;
+  }
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (!takes(i, findings[i])) continue;
+    jobs.push_back(lines[i]);
+    jobs.back().start = findings[i].start;
+    jobs.back().end = findings[i].end;
   }
   return true;
 }
@@ -144,16 +131,24 @@ bool AddEveryStructureEndSection(CrossSectionDesigner& d) {
 
 int CrossSectionDesigner::CmdEarthworkToExcel(const EarthworkChoice& choice) {
   if (!ReadProjectAndScheme()) return 0;
+  // The results of one design, stored with 横断面数量表, or none.
+  ResultSetRead set;
+  if (!set.Begin(SchemeDatabasePath())) return 0;
   if (!ReadLineKindFile(lineKind)) {
     AfxMessageBox("请先进行横断面设计!");
     return 0;
   }
   // The alignment, structures and standards first, then the results.
-  if (!ReadSchemeAlignment(SchemeDatabasePath(), 0, 0) || !ReadSectionResults() || !ReadSectionAreas()) {
+  if (!ReadSchemeAlignment(SchemeDatabasePath(), 0, 0) || !ReadSectionResults() || !ReadSectionAreas() ||
+      !set.Unchanged()) {
     FreeAllLines();
     return 0;
   }
-  CompleteSections(*this);
+  // Each section read back named by its row of the fill/cut tables, as it
+  // was designed (its mileage alone names a section at a chain break by the
+  // other side). Its excavation classes are those the area files hold, as
+  // the design classed them.
+  RestoreSectionStations();
 
   std::vector<RangeJob> jobs;
   if (!choice.wholeLine && !RangeJobs(*this, choice, jobs)) {

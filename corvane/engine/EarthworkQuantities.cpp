@@ -103,6 +103,18 @@ const StructureRow* StartingStructure(const CrossSectionDesigner& d, const Secti
   return index >= 0 && index < rows->count ? &rows->rows[index] : nullptr;
 }
 
+// The structure (bridge, tunnel or station) other than `other` that starts
+// at `mileage` and runs on from there; null when none.
+const StructureRow* StructureStartingAt(const CrossSectionDesigner& d, double mileage, const StructureRow* other) {
+  for (const OwnedRowArray<StructureRow>* list : {&d.bridges, &d.tunnels, &d.stations})
+    for (int i = 0; i < list->count; ++i) {
+      const StructureRow& row = list->rows[i];
+      if (&row != other && std::fabs(row.startMileage - mileage) < 0.01 && row.endMileage > row.startMileage + 0.01)
+        return &row;
+    }
+  return nullptr;
+}
+
 // The average-end-area volume of one quantity between two sections.
 double Volume(double here, double before, double distance) { return (here + before) / 2.0 * distance; }
 
@@ -187,10 +199,6 @@ double LineChainageToMileage(const CrossSectionDesigner& d, const char* chainage
   const BreakRecord* table = nullptr;
   LineBreakTable(d, count, table);
   return count > 0 ? BreakTableChainageToMileage(chainageText, count, table) : ChainageValue(chainageText);
-}
-
-void CrossSectionDesigner::SetAllExcavationClassAreas() {
-  for (int i = 0; i < SectionCount(); ++i) ApplyExcavationClasses(i);
 }
 
 void CrossSectionDesigner::RestoreSectionLabels() {
@@ -314,11 +322,17 @@ void CrossSectionDesigner::SummarizeEarthwork(double start, double end) {
 
     FillExcelQuantityRow(startLabel, endLabel, row);
     bool stop = false;
-    if (const StructureRow* structure = structureStart ? StartingStructure(*this, s) : nullptr) {
+    // The structure's row, and the row of each structure that begins where
+    // the one before ends (a cut-and-cover right after its tunnel), which has
+    // no start section of its own. Each structure once at most.
+    const StructureRow* structure = structureStart ? StartingStructure(*this, s) : nullptr;
+    for (int rows = 0; structure != nullptr && rows < bridges.count + tunnels.count + stations.count; ++rows) {
       ++g_ExcelRow;
       WriteStructureRow(*structure);
       CopyLabel(endLabel, structure->endText);
       stop = structure->endMileage > end + 0.01;
+      if (stop) break;
+      structure = StructureStartingAt(*this, structure->endMileage, structure);
     }
     total.Add(row);
     CopyLabel(startLabel, endLabel);

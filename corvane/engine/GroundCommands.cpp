@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "ChainageRanges.h"
 #include "CommandTransaction.h"
 #include "CrossSectionDesigner.h"
 #include "DesignerGlobals.h"
@@ -33,38 +34,12 @@ const char kNoTerrainForGroundLines[] = "没有数字地面模型，不能内插
 // break table, between the ends of its baseline).
 bool CheckedRange(const CrossSectionDesigner& d, const CString& startText, const CString& endText, double& start,
                   double& end) {
-  return CheckedChainageRange(startText, endText, std::clamp(d.breakCount, 0, CrossSectionDesigner::kMaxBreaks),
-                              d.breaks, d.baseline->StartMileage(), d.baseline->EndMileage(), start, end);
+  const LineChainages line{std::clamp(d.breakCount, 0, CrossSectionDesigner::kMaxBreaks), d.breaks,
+                           d.baseline->StartMileage(), d.baseline->EndMileage()};
+  return CheckedChainageRange(startText, endText, line, start, end);
 }
 
 }  // namespace
-
-// ---- The range of the ground lines --------------------------------------------------------
-
-bool CheckedChainageRange(const CString& startText, const CString& endText, int breakCount, const BreakRecord* breaks,
-                          double first, double last, double& start, double& end) {
-  CString text[2] = {startText, endText};
-  const char* names[2] = {"起始里程", "终止里程"};
-  for (int i = 0; i < 2; ++i) {
-    text[i].Trim();
-    if (!text[i].IsEmpty() && !ChainageTextReads(text[i].GetString())) {
-      AfxMessageBox(CString(names[i]) + "\"" + text[i] + "\"不是里程!");
-      return false;
-    }
-  }
-  start = text[0].IsEmpty() ? first : BreakTableChainageToMileage(text[0].GetString(), breakCount, breaks);
-  end = text[1].IsEmpty() ? last : BreakTableChainageToMileage(text[1].GetString(), breakCount, breaks);
-  CString message;
-  if (start > end) {
-    message.Format("起始里程%s在终止里程%s之后!", text[0].GetString(), text[1].GetString());
-  } else if (end < first - 0.01 || start > last + 0.01) {
-    message.Format("里程范围%s～%s不在线路上!", text[0].IsEmpty() ? "起点" : text[0].GetString(),
-                   text[1].IsEmpty() ? "终点" : text[1].GetString());
-  }
-  if (message.IsEmpty()) return true;
-  AfxMessageBox(message);
-  return false;
-}
 
 // ---- The ground-line file --------------------------------------------------------------
 

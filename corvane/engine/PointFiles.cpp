@@ -102,11 +102,11 @@ int CrossSectionDesigner::SavePointFiles() {
 }
 
 int CrossSectionDesigner::LoadPointFile() {
-  const CString path = ResultFilePath("BJPT");
-  FILE* f = platform::openFile(path, "r");
+  // The file this run wrote, staged or in place.
+  FILE* f = OpenResultFile("BJPT", "r");
   if (f == nullptr) {
     CString text;
-    text.Format("Cannot open %s file\n", path.GetString());
+    text.Format("Cannot open %s file\n", ResultFilePath("BJPT").GetString());
     AfxMessageBox(text);
     return 0;
   }

@@ -33,13 +33,32 @@ int Whole(double v) {
   return static_cast<int>(r);
 }
 
+// A quantity as the sheet shows it, to two decimals (half away from zero):
+// the cell holds the value it shows. Values too large for hundredths are
+// kept as they are.
+double Hundredths(double v) {
+  if (!(std::fabs(v) < 1e13)) return v;
+  return std::round(v * 100.0) / 100.0;
+}
+
+// A chainage text as the sheet's chainage columns show it, always with
+// three decimals: the whole kilometre that a chainage text gives without
+// metres ("DK25+000") gets them ("DK25+000.000"), like every other chainage.
+std::string SheetChainage(const char* text) {
+  std::string s = text != nullptr ? text : "";
+  const size_t plus = s.rfind('+');
+  if (plus != std::string::npos && s.compare(plus + 1, std::string::npos, "000") == 0) s += ".000";
+  return s;
+}
+
 // Set when the sheet could not be opened in this run, so that the message
 // is given once; the end of the run clears it.
 bool g_SheetUnavailable = false;
 
 void SetText(int row, int col, const char* text) { g_ExcelSheet.GetCell(row, col).SetValue(text); }
 void SetInt(int row, int col, int value) { g_ExcelSheet.GetCell(row, col).SetValue(value); }
-void SetNumber(int row, int col, double value) { g_ExcelSheet.GetCell(row, col).SetValue(value); }
+void SetNumber(int row, int col, double value) { g_ExcelSheet.GetCell(row, col).SetValue(Hundredths(value)); }
+void SetChainage(int row, int col, const char* text) { SetText(row, col, SheetChainage(text).c_str()); }
 
 void ReleaseAll() {
   g_ExcelRange.Release();
@@ -116,8 +135,8 @@ int OpenQuantitySheet() {
 void FillExcelQuantityRow(const char* startLabel, const char* endLabel, const EarthworkSums& s) {
   if (!QuantitySheetIsOpen()) return;
   const int row = g_ExcelRow;
-  SetText(row, 1, startLabel);
-  SetText(row, 2, endLabel);
+  SetChainage(row, 1, startLabel);  // "合计" and the empty text stay as they are
+  SetChainage(row, 2, endLabel);
   SetNumber(row, 3, s.surfaceLayer);
   SetNumber(row, 4, s.improvedSoil);
   SetInt(row, 5, Whole(s.fill));
@@ -133,8 +152,8 @@ void FillExcelQuantityRow(const char* startLabel, const char* endLabel, const Ea
 void WriteStructureRow(const StructureRow& structure) {
   if (!QuantitySheetIsOpen()) return;
   const int row = g_ExcelRow;
-  SetText(row, 1, structure.startText);
-  SetText(row, 2, structure.endText);
+  SetChainage(row, 1, structure.startText);
+  SetChainage(row, 2, structure.endText);
   SetText(row, 3, structure.name.GetString());
   const std::string from = "c" + std::to_string(row);
   const std::string to = "Q" + std::to_string(row);

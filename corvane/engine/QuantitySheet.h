@@ -36,13 +36,15 @@ int OpenQuantitySheet();
 bool QuantitySheetIsOpen();
 
 // Writes a kilometre row (or the "合计" row) at g_ExcelRow: the start and end
-// labels, then the sums in columns 3 to 17: surface layer, improved soil,
-// fill (whole m³), rock classes 1 to 6 (whole m³), ditch earthwork |cut| +
-// fill (whole m³), ditch lining, turf, retaining wall, shoulder layer,
-// topsoil.
+// labels (chainages always with three decimals, "DK25+000.000"), then the
+// sums in columns 3 to 17: surface layer, improved soil, fill (whole m³),
+// rock classes 1 to 6 (whole m³), ditch earthwork |cut| + fill (whole m³),
+// ditch lining, turf, retaining wall, shoulder layer, topsoil (the others to
+// two decimals, the cell holding the value it shows).
 void FillExcelQuantityRow(const char* startLabel, const char* endLabel, const EarthworkSums& sums);
-// Writes a structure row at g_ExcelRow: its start and end chainage texts and
-// its name, the name's cell merged from column C to column Q.
+// Writes a structure row at g_ExcelRow: its start and end chainage texts (with
+// three decimals) and its name, the name's cell merged from column C to
+// column Q.
 void WriteStructureRow(const StructureRow& structure);
 
 // Ends the run: with 1 the workbook is saved for the user at

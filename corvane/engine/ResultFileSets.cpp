@@ -15,7 +15,9 @@
 #include "CrossSectionDesigner.h"
 #include "DesignerGlobals.h"
 #include "ResultFileAccess.h"
+#include "ResultFileSet.h"
 #include "StoredSections.h"
+#include "ado/TableState.h"
 #include "arx/edoutput.h"
 #include "crt/format.h"
 #include "crt/textfile.h"
@@ -25,6 +27,13 @@
 // ---- Opening and closing --------------------------------------------------------------------
 
 FILE* OpenResultFile(const char* name, const char* mode) {
+  // While a set is written, a file written goes to the set's staged file,
+  // and a file the set wrote is read from there.
+  if (ResultFileSet* set = ResultFileSet::Active()) {
+    if (mode != nullptr && mode[0] == 'w') return set->OpenForWriting(name);
+    const std::string staged = set->StagedPath(name);
+    if (!staged.empty()) return platform::openFile(staged.c_str(), mode);
+  }
   const CString path = ResultFilePath(name);
   return platform::openFile(path.GetString(), mode);
 }
@@ -32,6 +41,8 @@ FILE* OpenResultFile(const char* name, const char* mode) {
 bool CloseResultFile(FILE* fp, const char* name) {
   if (fp == nullptr) return false;
   if (std::fclose(fp) == 0) return true;
+  ResultFileSet* set = ResultFileSet::Active();
+  if (set != nullptr && !set->StagedPath(name).empty()) set->MarkFailed();
   CString text;
   text.Format("写%s文件出错!", name);
   acedAlert(text.GetString());
@@ -92,17 +103,41 @@ bool CrossSectionDesigner::ExcavationSharesOverLimit(double shareSum) {
   return shareSum > kLimit + kRounding;
 }
 
+namespace {
+
+// Whether the class areas a section holds are `classes` to the precision
+// of the result files (three decimals of the areas and of the cut they are
+// shares of): those of a design read back, which are kept as stored.
+bool StoredAs(const double (&held)[6], const double (&classes)[6], const double (&shares)[6]) {
+  for (int k = 0; k < 6; ++k)
+    if (!(std::fabs(held[k] - classes[k]) <= 0.0005 * (1.0 + std::fabs(shares[k])) + 1e-9)) return false;
+  return true;
+}
+
+}  // namespace
+
 double CrossSectionDesigner::ApplyExcavationClasses(int index) {
   if (index < 0 || index >= SectionCount()) return 0.0;
   SectionRecord& r = sections[static_cast<size_t>(index)];
+  SectionAreas& a = r.areas;
   const int row = FindExcavationClassRow(r.mileage);
-  double sum = 0.0;
-  for (int k = 0; k < 6; ++k) {
-    const double share = row >= 0 ? excavationClass.rows[row].percent[k] * 0.01 : 0.0;
-    sum += share;
-    r.areas.excavationClass[k] = share * r.areas.cut;
+  // A section with rock layers keeps the split of its cut by its layers
+  // (the section drivers'); one with its ground line only is classed by
+  // the shares of its stretch, or, without a row, is all of its ground
+  // line's class.
+  if (!r.HasRockLayers()) {
+    double shares[6] = {};
+    double classes[6] = {};
+    if (row >= 0) {
+      for (int k = 0; k < 6; ++k) shares[k] = excavationClass.rows[row].percent[k] * 0.01;
+    } else if (r.GroundBlockCount() > 0 && r.groundBlocks[0].rockType >= 1 && r.groundBlocks[0].rockType <= 6) {
+      shares[r.groundBlocks[0].rockType - 1] = 1.0;
+    }
+    for (int k = 0; k < 6; ++k) classes[k] = shares[k] * a.cut;
+    if (!StoredAs(a.rockClass, classes, shares)) std::copy(std::begin(classes), std::end(classes), a.rockClass);
   }
-  return sum;
+  std::copy(std::begin(a.rockClass), std::end(a.rockClass), a.excavationClass);
+  return ExcavationShareSum(row);
 }
 
 // ---- The land files of one designer or of all detour designers ------------------------------------
@@ -276,6 +311,24 @@ void StakeOf(const SectionRecord& r, CString& prefix, double& chainage) {
   if (negative) chainage = -chainage;
 }
 
+// A digest of quantity rows: every field, a text byte for byte and a
+// number to its last bit.
+std::uint64_t QuantityRowsDigest(const QuantityResultRow* rows, int count) {
+  std::uint64_t digest = kDigestStart;
+  for (int i = 0; i < count; ++i) {
+    const QuantityResultRow& q = rows[i];
+    MixDigest(digest, q.stakePrefix.GetString(), static_cast<size_t>(q.stakePrefix.GetLength()) + 1);
+    const double reals[] = {q.stakeMileage,      q.fillArea,        q.improvedSoilArea,   q.permeableSoilArea,
+                            q.strippedTopsoilArea, q.cutArea,       q.cutClassArea[0],    q.cutClassArea[1],
+                            q.cutClassArea[2],   q.cutClassArea[3], q.cutClassArea[4],    q.cutClassArea[5],
+                            q.leftLandWidth,     q.rightLandWidth,  q.shoulderProtectionArea, q.ditchFillArea,
+                            q.ditchCutArea,      q.ditchMasonryArea, q.turfSlopeLength,   q.wallSlopeLength};
+    MixDigest(digest, reals, sizeof reals);
+    MixDigest(digest, &q.sectionKind, sizeof q.sectionKind);
+  }
+  return digest;
+}
+
 }  // namespace
 
 void CrossSectionDesigner::SaveQuantityTable() {
@@ -303,6 +356,11 @@ void CrossSectionDesigner::SaveQuantityTable() {
     q.wallSlopeLength = a.retainingWallLength;
   }
   schemeDb.databasePath = schemeDatabasePath;
+  // Written with a set, the rows are stored with its files, at its commit.
+  if (ResultFileSet* set = ResultFileSet::Active()) {
+    set->TakeQuantityTable(schemeDb, SectionCount(), QuantityRowsDigest(rows, SectionCount()));
+    return;
+  }
   schemeDb.RebuildQuantityTable();
 }
 

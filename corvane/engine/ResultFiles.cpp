@@ -310,6 +310,8 @@ int CrossSectionDesigner::ReadDataFile(int index, FILE* fp) {
   for (double& v : a.rockClass) {
     if (!ReadDouble(fp, v)) return 0;
   }
+  // The file's class areas are the section's excavation classes.
+  std::copy(std::begin(a.rockClass), std::end(a.rockClass), a.excavationClass);
   if (!ReadQuad(fp, a.surfaceLayer, a.surfaceLayerParts) || !ReadQuad(fp, a.topsoil, a.topsoilParts) ||
       !ReadQuad(fp, a.improvedSoil, a.improvedSoilParts) || !ReadQuad(fp, a.shoulderLayer, a.shoulderLayerParts) ||
       !ReadQuad(fp, a.ditchLining, a.ditchLiningParts) ||

@@ -1,10 +1,12 @@
 // The save run of SAVEFILE: the results of the last design written again
 // from the baseline designer and the detour designers, then the point
-// files, the 3D section files and the bridge-base file; never over files
-// that another program has written since the design was made or read.
+// files, the 3D section files and the bridge-base file, stored with
+// 横断面数量表 as one set; never over files that another program has written
+// since the design was made or read.
 
 #include "CrossSectionDesigner.h"
 #include "DesignerGlobals.h"
+#include "ResultFileSet.h"
 #include "SectionValues.h"
 #include "StoredSections.h"
 #include "arx/edoutput.h"
@@ -24,12 +26,16 @@ bool DetourDesignsPresent() {
 // Writes every file of the design `d` holds. 1 when the run reached its end.
 int WriteDesignFiles(CrossSectionDesigner& d) {
   const bool doubleLine = d.lineKind == "双线";
+  // A file that cannot be written ends the run: the set is then not stored.
+  const ResultFileSet* set = ResultFileSet::Active();
   d.SaveResultFiles();
+  if (set->Failed()) return 0;
   if (doubleLine) {
     if (DetourDesignsPresent())
       d.SaveDetourResultFiles();
     else
       acedAlert("绕行段没有设计横断面, 未更新绕行段文件!");
+    if (set->Failed()) return 0;
   }
 
   // The point, 3D and bridge-base files from the sections as stored.
@@ -63,7 +69,13 @@ int CrossSectionDesigner::SaveDesignResults() {
     AfxMessageBox(changed + ", 本次没有写入任何文件; 请用DRAWHDM重新读入横断面设计, 或用HDMDES重新设计横断面!");
     return 0;
   }
-  const int saved = WriteDesignFiles(*this);
+  // The files written and 横断面数量表 are stored as one set (the files of
+  // the set on disk that the save does not write, ylex, stay in it).
+  int saved = 0;
+  {
+    ResultFileSet files(schemeDatabasePath, true);
+    saved = WriteDesignFiles(*this) && files.Commit() ? 1 : 0;
+  }
   resultFiles.Take();
   return saved;
 }

@@ -40,6 +40,10 @@ struct PairXY {
   double y = 0.0;
 };
 
+// The rock type of a ground line read from a ground-line table (layer 0 of
+// 普通土, class II).
+inline constexpr int kGroundLineRockType = 2;
+
 // One ground line (layer 0) or rock-layer line of a section. Its points are
 // (distance from the centre, height difference to the centre ground
 // elevation), outwards on each side.
@@ -66,13 +70,16 @@ struct AreaTriple {
 struct SectionAreas {
   double fill = 0.0;  // fill area total
   double cut = 0.0;   // cut area total (of the pass on the ground line)
-  double rockClass[6] = {};  // cut areas of rock classes 1 .. 6
+  // The section's cut areas of classes I .. VI (its excavation classes):
+  // the split by its rock layers where it has them, the 挖方分类 shares of
+  // the cut where it has its ground line only (ApplyExcavationClasses).
+  double rockClass[6] = {};
   double improvedSoil = 0.0;  // totals
   double surfaceLayer = 0.0;
   double topsoil = 0.0;
   double ditchFill = 0.0;
   double ditchCut = 0.0;
-  double excavationClass[6] = {};  // 挖方分类 share × cut total, classes I .. VI
+  double excavationClass[6] = {};  // the same classes I .. VI, as the quantity outputs read them
   double shoulderLayer = 0.0;      // totals
   double ditchLining = 0.0;
   double retainingWallLength = 0.0;
@@ -145,6 +152,13 @@ struct SectionRecord {
   // Ground line (block 0) and rock-layer lines.
   std::vector<GroundBlock> groundBlocks;
   int GroundBlockCount() const { return static_cast<int>(groundBlocks.size()); }
+  // Whether rock layers were entered for the section: a layer under its
+  // ground line, or a ground line of a rock type of its own. A ground line
+  // alone, as a ground-line table gives it (layer 0 of type 2), is none.
+  bool HasRockLayers() const {
+    return GroundBlockCount() > 1 || (GroundBlockCount() == 1 && groundBlocks[0].rockType != kGroundLineRockType &&
+                                      groundBlocks[0].rockType >= 1 && groundBlocks[0].rockType <= 6);
+  }
 
   double fillTotal = 0.0;  // copies of areas.fill and areas.cut
   double cutTotal = 0.0;

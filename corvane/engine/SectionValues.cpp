@@ -22,7 +22,7 @@ class ValueWalk {
  public:
   void Value(const char* what, double value) {
     if (!m_found.IsEmpty() || WithinLineBounds(LineValue::Chainage, value)) return;
-    m_found.Format("%s的值%g", what, value);
+    m_found.Format("%s的值%s", what, ShortestNumberText(value).GetString());
   }
   void Pairs(const char* what, const PairXY* pairs, int count) {
     for (int j = 0; j < count && m_found.IsEmpty(); ++j) {
@@ -94,8 +94,9 @@ bool SectionsHoldLineValues(const CrossSectionDesigner& designer, const char* li
     if (found.IsEmpty()) continue;
     const LineValueBounds& bounds = BoundsOf(LineValue::Chainage);
     CString text;
-    text.Format("%s断面%s的设计结果中%s不是线路可有的值(应在%g～%g之间), 结果文件未写!", lineLabel, r.label,
-                found.GetString(), bounds.min, bounds.max);
+    text.Format("%s断面%s的设计结果中%s不是线路可有的值(应在%s～%s之间), 结果文件未写!", lineLabel, r.label,
+                found.GetString(), ShortestNumberText(bounds.min).GetString(),
+                ShortestNumberText(bounds.max).GetString());
     AfxMessageBox(text);
     return false;
   }

@@ -25,6 +25,12 @@ PairXY ClipSlopeAt(const PairXY& from, double ratio, int direction, double x, do
   return {x, from.y + direction * (x - from.x) / ratio};
 }
 
+// The slope of the ground segment from a to b; flat when it is vertical.
+double SegmentSlope(const PairXY& a, const PairXY& b) {
+  const double dx = b.x - a.x;
+  return dx != 0.0 ? (b.y - a.y) / dx : 0.0;
+}
+
 }  // namespace
 
 SlopeGradeArrays ShiftedCuttingGrades(const SlopeGradeArrays& cutting) {
@@ -181,13 +187,22 @@ double CrossSectionDesigner::GroundCrossSlope(const PairXY& start, double endX, 
   while (to < groundCount - 1 && ground[to].x < endX) ++to;
   to = std::min(to, from + kMaxFitPoints - 1);
   const int n = to - from + 1;
+  // One point (the span lies within one ground segment): that segment's
+  // slope, the segment that holds the start. Two points: the line through
+  // them, which is their least-squares line. So a point added on the same
+  // straight ground changes nothing.
+  if (n == 1) {
+    const int s = std::max(i - 1, 0);
+    return SegmentSlope(ground[s], ground[s + 1]);
+  }
+  if (n == 2) return SegmentSlope(ground[from], ground[from + 1]);
   double x[kMaxFitPoints + 1], y[kMaxFitPoints + 1];
   for (int k = 1; k <= n; ++k) {
     x[k] = ground[from + k - 1].x;
     y[k] = ground[from + k - 1].y;
   }
   double a, b, sigA, sigB, chi2, q;
-  // Too few points (or all at one offset) for a fit: the slope of flat ground.
+  // All points at one offset: no line to fit, the slope of flat ground.
   if (!FitStraightLine(x, y, n, nullptr, 0, a, b, sigA, sigB, chi2, q)) return 0.0;
   return b;
 }

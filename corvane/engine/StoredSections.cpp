@@ -22,12 +22,7 @@ StoredSectionsView::StoredSectionsView(CrossSectionDesigner* baseline, bool deto
   }
   for (CrossSectionDesigner* d : designers) {
     m_sections.push_back({d, d->sections});
-    for (int i = 0; i < d->SectionCount(); ++i) {
-      d->TakeStoredValues(i);
-      // The baseline's classes, which the quantity table holds, as a save
-      // after reading the files back sets them.
-      if (d == baseline) d->ApplyExcavationClasses(i);
-    }
+    for (int i = 0; i < d->SectionCount(); ++i) d->TakeStoredValues(i);
     d->RestoreShoulderFillHeights();
   }
 }

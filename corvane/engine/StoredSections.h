@@ -20,9 +20,8 @@
 
 class StoredSectionsView {
  public:
-  // Takes `baseline` (none when null), whose sections also take the
-  // excavation classes of their stored cut areas, and with `detours` set
-  // every detour designer in use.
+  // Takes `baseline` (none when null) and, with `detours` set, every detour
+  // designer in use; the sections' excavation classes are those stored.
   StoredSectionsView(CrossSectionDesigner* baseline, bool detours);
   ~StoredSectionsView();
   StoredSectionsView(const StoredSectionsView&) = delete;

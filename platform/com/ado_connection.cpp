@@ -13,8 +13,8 @@
 #include "arx/edcmdline.h"
 #include "com/ado_impl.h"
 #include "crt/ascii.h"
+#include "crt/heldfiles.h"
 #include "crt/paths.h"
-#include "crt/textfile.h"
 #include "win/lastmessage.h"
 #include "win/transcript.h"
 
@@ -176,6 +176,60 @@ void keepIdleHandle(const std::string& path, bool readOnly, const FileIdentity& 
   for (sqlite3* h : closing) sqlite3_close_v2(h);
 }
 
+// The connections of this process that have a database file open, by the
+// file's device and inode (one file under two paths is one file). A lock that
+// one of them holds is the program's own: SQLite keeps the locks of every
+// connection of a process on one file together, so a second connection that
+// waits for it waits for the program itself.
+struct OpenConnections {
+  std::mutex mutex;
+  std::multimap<std::pair<dev_t, ino_t>, const ConnectionImpl*> byFile;
+};
+
+OpenConnections& openConnections() {
+  static OpenConnections* connections = new OpenConnections();  // lives for the whole process
+  return *connections;
+}
+
+std::pair<dev_t, ino_t> fileKey(const FileIdentity& file) { return {file.device, file.inode}; }
+
+void registerOpen(const FileIdentity& file, const ConnectionImpl* connection) {
+  OpenConnections& open = openConnections();
+  std::lock_guard<std::mutex> lock(open.mutex);
+  open.byFile.emplace(fileKey(file), connection);
+  databaseFileOpened(file.device, file.inode);
+}
+
+void unregisterOpen(const FileIdentity& file, const ConnectionImpl* connection) {
+  OpenConnections& open = openConnections();
+  std::lock_guard<std::mutex> lock(open.mutex);
+  auto [first, last] = open.byFile.equal_range(fileKey(file));
+  for (auto it = first; it != last; ++it) {
+    if (it->second == connection) {
+      open.byFile.erase(it);
+      databaseFileClosed(file.device, file.inode);
+      return;
+    }
+  }
+}
+
+// The first `size` bytes of the database file (fewer when it is shorter), read
+// through the descriptor SQLite opened for `db`: the count read, -1 when the
+// file cannot be read. The check of a file's kind goes this way, never
+// through a descriptor of its own: closing any descriptor of a file drops every
+// lock the process holds on it, and another connection of the process may hold
+// the database locked in the middle of a transaction.
+long readFileStart(sqlite3* db, unsigned char* out, long size) {
+  sqlite3_file* file = nullptr;
+  if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
+    return -1;
+  sqlite3_int64 length = 0;
+  if (file->pMethods->xFileSize(file, &length) != SQLITE_OK || length < 0) return -1;
+  const long n = static_cast<long>(std::min<sqlite3_int64>(length, size));
+  if (n > 0 && file->pMethods->xRead(file, out, static_cast<int>(n), 0) != SQLITE_OK) return -1;
+  return n;
+}
+
 // A database that another program holds locked. Waiting for it would make a
 // command that opens it again and again wait minutes; so the first open or
 // write that finds it locked says so and ends the run (the command stops
@@ -309,7 +363,7 @@ HRESULT ConnectionImpl::get_ConnectionTimeout(LONG* seconds) {
 HRESULT ConnectionImpl::put_ConnectionTimeout(LONG seconds) {
   if (seconds < 0) return raise(adErrInvalidArgument, "Arguments are of the wrong type, are out of acceptable range, or are in conflict with one another.");
   m_timeout = seconds;
-  if (m_db) sqlite3_busy_timeout(m_db, static_cast<int>(seconds) * 1000);
+  if (m_db) setWait(static_cast<int>(seconds) * 1000);
   return S_OK;
 }
 
@@ -387,9 +441,13 @@ HRESULT ConnectionImpl::failSqlite(int rc, const std::string& message) {
 }
 
 HRESULT ConnectionImpl::failLocked(LONG native) {
-  const std::string text = "The database '" + m_path +
-                           "' is in use by another program, which holds it locked: close it there, then run the "
-                           "command again.";
+  const std::string text =
+      lockHeldByThisProgram()
+          ? "The database '" + m_path +
+                "' is held locked by another connection of this program, which has not ended its transaction "
+                "or its reading: the command cannot go on."
+          : "The database '" + m_path +
+                "' is in use by another program, which holds it locked: close it there, then run the command again.";
   if (noteLocked(m_file)) {
     transcriptMessage(text);
     const std::string command = activeCommandName();
@@ -398,7 +456,7 @@ HRESULT ConnectionImpl::failLocked(LONG native) {
   // Later statements of this connection in this command do not wait for it
   // either.
   if (m_db) {
-    sqlite3_busy_timeout(m_db, 0);
+    setWait(0);
     m_waitDropped = true;
     m_waitDroppedIn = commandSerial();
   }
@@ -409,7 +467,37 @@ HRESULT ConnectionImpl::failLocked(LONG native) {
 void ConnectionImpl::resumeWaiting() const {
   if (!m_waitDropped || commandSerial() == m_waitDroppedIn) return;
   m_waitDropped = false;
-  if (m_db) sqlite3_busy_timeout(m_db, static_cast<int>(m_timeout) * 1000);
+  if (m_db) setWait(static_cast<int>(m_timeout) * 1000);
+}
+
+int ConnectionImpl::busyHandler(void* connection, int calls) {
+  const auto* self = static_cast<const ConnectionImpl*>(connection);
+  if (self->lockHeldByThisProgram()) return 0;
+  // Short waits first, as SQLite's own handler: most locks are a commit of
+  // a few milliseconds.
+  static constexpr int kDelays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+  constexpr int kSteps = static_cast<int>(sizeof kDelays / sizeof kDelays[0]);
+  long waited = 0;
+  for (int i = 0; i < calls; ++i) waited += i < kSteps ? kDelays[i] : 100;
+  const long left = self->m_waitMs - waited;
+  if (left <= 0) return 0;
+  sqlite3_sleep(static_cast<int>(std::min<long>(left, calls < kSteps ? kDelays[calls] : 100)));
+  return 1;
+}
+
+bool ConnectionImpl::lockHeldByThisProgram() const {
+  if (!m_db) return false;
+  const int mine = sqlite3_txn_state(m_db, "main");
+  OpenConnections& open = openConnections();
+  std::lock_guard<std::mutex> lock(open.mutex);
+  auto [first, last] = open.byFile.equal_range(fileKey(m_opened));
+  for (auto it = first; it != last; ++it) {
+    const ConnectionImpl* other = it->second;
+    if (other == this || !other->m_db) continue;
+    const int theirs = sqlite3_txn_state(other->m_db, "main");
+    if (theirs == SQLITE_TXN_WRITE || (mine == SQLITE_TXN_WRITE && theirs == SQLITE_TXN_READ)) return true;
+  }
+  return false;
 }
 
 HRESULT ConnectionImpl::exec(const char* sql) {
@@ -464,30 +552,13 @@ HRESULT ConnectionImpl::openDatabase(const std::string& given, const std::string
                                  "'. It is already opened exclusively by another user, or you need permission to view its data.";
   if (!S_ISREG(st.st_mode)) return fail(E_FAIL, cannotOpen, "HY000");
 
-  // Look at the header before SQLite sees the file, so that a file of any
-  // other kind is never touched.
-  unsigned char header[100] = {};
-  size_t got = 0;
-  if (FILE* f = openFile(path.c_str(), "rb")) {
-    got = std::fread(header, 1, sizeof header, f);
-    std::fclose(f);
-  } else {
-    return fail(E_FAIL, cannotOpen, "HY000", errno);
-  }
-  if (got == 0)
-    return fail(E_FAIL, "Unrecognized database format '" + given + "': the file is empty, not an SQLite database.",
-                "HY000");
-  if (got >= 19 && (std::memcmp(header + 4, "Standard Jet DB", 15) == 0 ||
-                    std::memcmp(header + 4, "Standard ACE DB", 15) == 0))
-    return fail(E_FAIL,
-                "'" + given + "' is a Microsoft Access (Jet) database; scheme databases here are SQLite databases, so the file cannot be opened.",
-                "HY000");
-  if (got < 16 || std::memcmp(header, "SQLite format 3", 16) != 0)
-    return fail(E_FAIL, "Unrecognized database format '" + given + "': the file is not an SQLite database.", "HY000");
-
   m_readOnly = !writable(path) || !writable(folderOf(path));
   m_file = path;
   m_opened = FileIdentity::of(st);
+  // Every descriptor of the file is SQLite's: it keeps the locks of all the
+  // connections of the process on one file together and never closes a
+  // descriptor of a file that one of them holds locked (closing any
+  // descriptor would drop every lock of the process on it).
   sqlite3* db = takeIdleHandle(path, m_readOnly, m_opened);
   if (!db) {
     int flags = (m_readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
@@ -498,13 +569,34 @@ HRESULT ConnectionImpl::openDatabase(const std::string& given, const std::string
       return fail(E_FAIL, cannotOpen + " (" + msg + ")", "HY000", rc);
     }
   }
+  // Look at the header before anything reads the file as a database, so
+  // that a file of any other kind is never touched.
+  unsigned char header[100] = {};
+  const long got = readFileStart(db, header, sizeof header);
+  std::string refusal;
+  if (got < 0)
+    refusal = cannotOpen;
+  else if (got == 0)
+    refusal = "Unrecognized database format '" + given + "': the file is empty, not an SQLite database.";
+  else if (got >= 19 && (std::memcmp(header + 4, "Standard Jet DB", 15) == 0 ||
+                         std::memcmp(header + 4, "Standard ACE DB", 15) == 0))
+    refusal = "'" + given +
+              "' is a Microsoft Access (Jet) database; scheme databases here are SQLite databases, so the file cannot "
+              "be opened.";
+  else if (got < 16 || std::memcmp(header, "SQLite format 3", 16) != 0)
+    refusal = "Unrecognized database format '" + given + "': the file is not an SQLite database.";
+  if (!refusal.empty()) {
+    sqlite3_close_v2(db);
+    return fail(E_FAIL, refusal, "HY000");
+  }
   m_db = db;
   sqlite3_extended_result_codes(m_db, 1);
   // A quoted name is always a name: an unknown one is an error, never a text.
   sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
   sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+  sqlite3_busy_handler(m_db, &ConnectionImpl::busyHandler, this);
   const bool locked = lockedInThisCommand(path);
-  sqlite3_busy_timeout(m_db, locked ? 0 : std::min(static_cast<int>(m_timeout) * 1000, kOpenWaitMs));
+  setWait(locked ? 0 : std::min(static_cast<int>(m_timeout) * 1000, kOpenWaitMs));
   // Reading the schema proves the file is a database.
   int rc = sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
   if ((rc & 0xff) == SQLITE_BUSY) {
@@ -512,7 +604,7 @@ HRESULT ConnectionImpl::openDatabase(const std::string& given, const std::string
     closeDatabase();
     return hr;
   }
-  sqlite3_busy_timeout(m_db, locked ? 0 : static_cast<int>(m_timeout) * 1000);
+  setWait(locked ? 0 : static_cast<int>(m_timeout) * 1000);
   m_waitDropped = locked;
   m_waitDroppedIn = commandSerial();
   if (rc != SQLITE_OK) {
@@ -520,6 +612,12 @@ HRESULT ConnectionImpl::openDatabase(const std::string& given, const std::string
     closeDatabase();
     return fail(E_FAIL, "Unrecognized database format '" + given + "' (" + msg + ").", "HY000", rc);
   }
+  // A transaction larger than the page cache keeps its changes in memory
+  // until its commit: spilling them into the file would take the exclusive
+  // lock in the middle of the transaction, and the program's other
+  // connections could then not even read the file (the schema is read by
+  // now, so the setting reads nothing more).
+  sqlite3_exec(m_db, "PRAGMA cache_spill = OFF", nullptr, nullptr, nullptr);
   // And its integrity check that its tables are sound: a damaged database
   // is refused whole rather than showing its damaged tables as missing.
   if (!checkedBefore(path, m_opened)) {
@@ -535,6 +633,7 @@ HRESULT ConnectionImpl::openDatabase(const std::string& given, const std::string
   m_sound = true;
   m_committed = false;
   sqlite3_commit_hook(m_db, &ConnectionImpl::commitHook, this);
+  registerOpen(m_opened, this);
   return S_OK;
 }
 
@@ -575,6 +674,8 @@ void ConnectionImpl::closeDatabase(bool keepHandle) {
   }
   afterCommit();
   sqlite3_commit_hook(m_db, nullptr, nullptr);
+  sqlite3_busy_handler(m_db, nullptr, nullptr);
+  unregisterOpen(m_opened, this);
   m_sound = false;
   if (keepHandle) keepIdleHandle(m_file, m_readOnly, m_opened, m_db);
   else sqlite3_close_v2(m_db);

@@ -161,8 +161,9 @@ class ConnectionImpl : public ComObject<_Connection> {
   // Closes the handle; `keepHandle` keeps it for the next open of the same
   // file when nothing of it is still running.
   void closeDatabase(bool keepHandle = false);
-  // The database is locked by another program: said once per command (see
-  // ado_connection.cpp), the run ended.
+  // The database is locked by another program (or, when the program holds
+  // the lock itself, by another of its connections): said once per command
+  // (see ado_connection.cpp), the run ended.
   HRESULT failLocked(LONG native);
   bool m_lockedReported = false;  // the last failure was a lock, already said
   // After a lock the connection's statements stop waiting for the rest of
@@ -170,6 +171,14 @@ class ConnectionImpl : public ComObject<_Connection> {
   void resumeWaiting() const;
   mutable bool m_waitDropped = false;
   mutable unsigned long m_waitDroppedIn = 0;  // the command serial it was dropped in
+  // How long a statement waits for a lock that another holds (milliseconds).
+  void setWait(int milliseconds) const { m_waitMs = milliseconds; }
+  mutable int m_waitMs = 0;
+  static int busyHandler(void* connection, int calls);
+  // Whether the lock this connection waits for is held by another connection
+  // of this process on the same file: a write transaction of it, or its read
+  // when this one waits to commit. Waiting for it cannot end.
+  bool lockHeldByThisProgram() const;
   HRESULT releaseTop();
   void rowsRemoved(const std::string& table, bool dropped);
   HRESULT openDatabase(const std::string& given, const std::string& path);

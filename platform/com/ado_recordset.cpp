@@ -2,6 +2,7 @@
 // forward-only read-only cursor holds one row at a time), the writes made
 // through the connection in units committed by Update.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <mutex>
 #include <unordered_set>
@@ -47,6 +48,30 @@ void naturalValue(sqlite3_stmt* stmt, int col, VARIANT& out) {
   }
 }
 
+// Whether a value another program stored in a column of `kind` is no value
+// the column holds: a fraction in a whole-number column (3.7 where a count
+// belongs), a text with a group separator in a number column ("12,5" is
+// twelve and a half in one locale and 125 in another). Such a value is shown
+// as it is, for its reader to judge, rather than turned into another number.
+bool HeldOnlyAsItIs(jet::Kind kind, const VARIANT& natural) {
+  switch (kind) {
+    case jet::Kind::Counter:
+    case jet::Kind::Long:
+    case jet::Kind::Short:
+    case jet::Kind::Byte:
+      if (natural.vt == VT_R8 && natural.dblVal != std::trunc(natural.dblVal)) return true;
+      [[fallthrough]];
+    case jet::Kind::Single:
+    case jet::Kind::Double:
+    case jet::Kind::Currency:
+    case jet::Kind::Decimal:
+      return natural.vt == VT_BSTR && natural.bstrVal != nullptr &&
+             std::memchr(natural.bstrVal, ',', SysStringByteLen(natural.bstrVal)) != nullptr;
+    default:
+      return false;
+  }
+}
+
 // The value of a result column typed by the field's declared type.
 void typedValue(sqlite3_stmt* stmt, int col, jet::Kind kind, VARIANT& out) {
   int t = sqlite3_column_type(stmt, col);
@@ -87,7 +112,7 @@ void typedValue(sqlite3_stmt* stmt, int col, jet::Kind kind, VARIANT& out) {
   }
   VARIANT natural;
   naturalValue(stmt, col, natural);
-  if (kind == jet::Kind::Variant) {
+  if (kind == jet::Kind::Variant || HeldOnlyAsItIs(kind, natural)) {
     out = natural;
     return;
   }

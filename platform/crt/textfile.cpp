@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "crt/gbk.h"
+#include "crt/heldfiles.h"
 #include "crt/paths.h"
 
 namespace platform {
@@ -203,6 +204,10 @@ bool prepareTarget(const std::string& path, ReplaceTarget& target) {
   }
   if (!S_ISREG(st.st_mode)) {
     errno = EINVAL;
+    return false;
+  }
+  if (isOpenDatabaseFile(target.path)) {
+    errno = EBUSY;
     return false;
   }
   // The rename would replace it even so: the folder's permission decides
@@ -540,6 +545,10 @@ FILE* openFile(const char* path, const char* mode) {
     return nullptr;
   }
   std::string resolved = resolvePath(path);
+  if (isOpenDatabaseFile(resolved)) {
+    errno = EBUSY;
+    return nullptr;
+  }
   if (m.binary) {
     std::string fopenMode(1, m.kind);
     if (m.plus) fopenMode += '+';

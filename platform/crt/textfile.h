@@ -49,7 +49,8 @@ namespace platform {
 
 // Opens `path` (Windows or Linux form) with a C mode. Returns nullptr, with
 // errno set, when the file cannot be opened (ENOENT for a missing file or
-// folder, EISDIR for a folder, EINVAL for a mode that is not one of the above).
+// folder, EISDIR for a folder, EINVAL for a mode that is not one of the above,
+// EBUSY for a database file that a connection has open: crt/heldfiles.h).
 PLATFORM_API FILE* openFile(const char* path, const char* mode);
 
 // Replaces the file at `path` (Windows or Linux form) by `bytes` as above: the
@@ -58,8 +59,9 @@ PLATFORM_API FILE* openFile(const char* path, const char* mode);
 // folder after. A file that may not be written (write-protected) is refused
 // with EACCES and left as it was. A replaced file keeps its permissions; a new
 // one gets 0666 less the umask. Anything else that is no regular file (a
-// device, a pipe) is refused with EINVAL: the rename would take it away. False,
-// with errno set, when it could not be written.
+// device, a pipe) is refused with EINVAL: the rename would take it away; a
+// database file that a connection has open, with EBUSY. False, with errno set,
+// when it could not be written.
 PLATFORM_API bool replaceFile(const char* path, std::string_view bytes, bool durable = false);
 // The same with the content written by `write` into the descriptor of the new
 // file (open for writing, at its start): true when it wrote it whole, false

@@ -13,6 +13,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "crt/heldfiles.h"
 #include "crt/paths.h"
 #include "crt/textfile.h"
 #include "win/handles.h"
@@ -112,6 +113,10 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD /*shareMode*/,
     return INVALID_HANDLE_VALUE;
   }
   std::string path = platform::resolvePath(fileName);
+  if (platform::isOpenDatabaseFile(path)) {
+    g_lastError = ERROR_SHARING_VIOLATION;
+    return INVALID_HANDLE_VALUE;
+  }
   int fd = ::open(path.c_str(), flags, 0666);
   if (fd < 0) {
     g_lastError = errorOfErrno(errno);
@@ -300,6 +305,7 @@ BOOL CopyFileA(LPCSTR existingFile, LPCSTR newFile, BOOL failIfExists) {
   struct stat source {};
   if (::stat(from.c_str(), &source) != 0) return fail(errorOfErrno(errno));
   if (S_ISDIR(source.st_mode)) return fail(ERROR_ACCESS_DENIED);
+  if (platform::isOpenDatabaseFile(from) || platform::isOpenDatabaseFile(to)) return fail(ERROR_SHARING_VIOLATION);
   const std::string::size_type slash = to.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : to.substr(0, slash));
   struct stat target {};

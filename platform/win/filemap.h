@@ -51,6 +51,7 @@
 #define ERROR_FILE_NOT_FOUND 2
 #define ERROR_PATH_NOT_FOUND 3
 #define ERROR_ACCESS_DENIED 5
+#define ERROR_SHARING_VIOLATION 32
 #define ERROR_INVALID_HANDLE 6
 #define ERROR_NOT_ENOUGH_MEMORY 8
 #define ERROR_FILE_EXISTS 80
@@ -68,7 +69,9 @@ typedef SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
 struct OVERLAPPED;
 typedef OVERLAPPED* LPOVERLAPPED;
 
-// Opens or creates a file. INVALID_HANDLE_VALUE on failure (GetLastError says why).
+// Opens or creates a file. INVALID_HANDLE_VALUE on failure (GetLastError says
+// why: ERROR_SHARING_VIOLATION for a database file that a connection has open,
+// crt/heldfiles.h).
 PLATFORM_API HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode,
                                 LPSECURITY_ATTRIBUTES security, DWORD creationDisposition,
                                 DWORD flagsAndAttributes, HANDLE templateFile);
@@ -83,7 +86,8 @@ PLATFORM_API DWORD GetFileSize(HANDLE file, LPDWORD sizeHigh);
 // copy fails (ERROR_FILE_EXISTS); otherwise it is replaced, but only once the
 // whole copy has been written beside it. FALSE with GetLastError on failure:
 // ERROR_FILE_NOT_FOUND for a missing source, ERROR_PATH_NOT_FOUND for a
-// missing target folder.
+// missing target folder, ERROR_SHARING_VIOLATION when either file is a
+// database file that a connection has open.
 PLATFORM_API BOOL CopyFileA(LPCSTR existingFile, LPCSTR newFile, BOOL failIfExists);
 #define CopyFile CopyFileA
 // A mapping of an open file (a file of length 0 cannot be mapped). Null on failure.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "mfc/app.h"
 #include "project/GbkText.h"
@@ -167,57 +168,88 @@ double BreakTableChainageToMileage(const char* chainageText, int count, const Br
   return BreakChainageToMileage(chainageText, count, table, kBreakTableRules);
 }
 
-double BreakChainageToMileage(const char* chainageText, int count, const BreakRecord* table,
-                              const ChainageLookupRules& rules) {
-  const char* text = chainageText ? chainageText : "";
+namespace {
+
+// The places of a chainage text on a line: the walk of the conversion
+// (chainage text -> mileage) without its messages. `mismatches` lists the
+// breaks i whose prefix before named the text while break i−1's prefix after
+// differs; `atLastBreak` is set when the text was settled by the shortcut near
+// the last break (its mileage is then `mileage`).
+struct ChainagePlaces {
+  int hits = 0;
+  double mileage = 0.0;  // the last place found, or the chainage value itself when there is none
+  bool atLastBreak = false;
+  std::vector<int> mismatches;
+};
+
+ChainagePlaces FindChainagePlaces(const char* text, int count, const BreakRecord* table,
+                                  const ChainageLookupRules& rules) {
+  ChainagePlaces places;
   double value;
   CString prefix;
   SplitChainageText(text, value, prefix);
   prefix.Trim();
   prefix.MakeLower();
-  if (count <= 0 || !table) return value;
+  places.mileage = value;
+  if (count <= 0 || !table) return places;
 
-  int hits = 0;
-  double result = value;
   double m = table[0].before + table[0].length;  // mileage of break i−1
   for (int i = 1; i < count; ++i) {
     const BreakRecord& a = table[i - 1];
     const BreakRecord& b = table[i];
     if (a.before + a.length - value < kBreakTolerance && value - b.before < kBreakTolerance) {
-      if (prefix == Lower(Field(a.prefixAfter))) {
-        ++hits;
-        result = m + value - a.before - a.length;
-      } else if (prefix == Lower(Field(b.prefixBefore))) {
-        ++hits;
-        result = m + value - a.before - a.length;
-        CString message;
-        message.Format(rules.mismatchFormat, i - 1, Field(a.prefixAfter).GetString(), i,
-                       Field(b.prefixBefore).GetString(), text);
-        AfxMessageBox(message);
+      const bool after = prefix == Lower(Field(a.prefixAfter));
+      if (after || prefix == Lower(Field(b.prefixBefore))) {
+        ++places.hits;
+        places.mileage = m + value - a.before - a.length;
+        if (!after) places.mismatches.push_back(i);
       }
     }
     m += b.before - a.length - a.before;
   }
 
-  if (hits == 0) {
+  if (places.hits == 0) {
     const BreakRecord& first = table[0];
     const BreakRecord& last = table[count - 1];
     if (value < first.before + rules.endTolerance && prefix == Lower(Field(first.prefixBefore))) {
-      result = value + first.length;
-      hits = 1;
+      places.mileage = value + first.length;
+      places.hits = 1;
     } else if (rules.nearLastBreakShortcut && value > last.before - rules.endTolerance &&
                value < last.before + rules.endTolerance) {
-      return m;
+      places.mileage = m;
+      places.atLastBreak = true;
     } else if (value > last.before + last.length - rules.endTolerance &&
                prefix == Lower(Field(last.prefixAfter))) {
-      result = m + value - last.before - last.length;
-      hits = 1;
+      places.mileage = m + value - last.before - last.length;
+      places.hits = 1;
     }
   }
+  return places;
+}
 
-  if (hits >= 2)
+}  // namespace
+
+bool ChainageHasPlace(const char* chainageText, int count, const BreakRecord* table,
+                      const ChainageLookupRules& rules) {
+  if (count <= 0 || !table) return true;  // no table: every chainage is its own mileage
+  const ChainagePlaces places = FindChainagePlaces(chainageText ? chainageText : "", count, table, rules);
+  return places.hits > 0 || places.atLastBreak;
+}
+
+double BreakChainageToMileage(const char* chainageText, int count, const BreakRecord* table,
+                              const ChainageLookupRules& rules) {
+  const char* text = chainageText ? chainageText : "";
+  const ChainagePlaces places = FindChainagePlaces(text, count, table, rules);
+  if (count <= 0 || !table || places.atLastBreak) return places.mileage;
+  for (int i : places.mismatches) {
+    CString message;
+    message.Format(rules.mismatchFormat, i - 1, Field(table[i - 1].prefixAfter).GetString(), i,
+                   Field(table[i].prefixBefore).GetString(), text);
+    AfxMessageBox(message);
+  }
+  if (places.hits >= 2)
     ShowPositionMessage(text, "在线路上有多个位置，可能是断链表数据有问题");
-  else if (hits == 0)
+  else if (places.hits == 0)
     ShowPositionMessage(text, "在线路上没有其位置，可能是短链或断链表数据有问题");
-  return result;
+  return places.mileage;
 }

@@ -72,3 +72,12 @@ bool ChainageTextValue(const char* text, double& value);
 double BreakTableChainageToMileage(const char* chainageText, int count, const BreakRecord* table);
 double BreakChainageToMileage(const char* chainageText, int count, const BreakRecord* table,
                               const ChainageLookupRules& rules);
+
+// Whether a chainage text names a place of the line the table describes, by
+// the conversion's own walk (a segment between two breaks that holds its value
+// under its prefix, or the stretch before the first or after the last break),
+// without its messages: a chainage inside a short chain (DK28+400 where
+// DK28+356.42 = DK28+500) or with a prefix the line lacks has none. Without a
+// table every chainage is taken as its own mileage: true.
+bool ChainageHasPlace(const char* chainageText, int count, const BreakRecord* table,
+                      const ChainageLookupRules& rules = kBreakTableRules);

@@ -11,6 +11,8 @@
 // (docs/values.md) is this table.
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "mfc/cstring.h"
 
@@ -69,12 +71,27 @@ inline bool WithinLineBounds(LineValue kind, double value) {
   return std::isfinite(value) && value >= b.min && value <= b.max;
 }
 
+// The value as "%g" writes it when those six significant digits give it
+// back, else with the fewest more that do ("9000.001", not the bound 9000
+// itself; "-1000000.5", not "-1e+06"): a message that refuses a value shows
+// it with the digits that show why.
+inline CString ShortestNumberText(double value) {
+  char text[64];
+  for (int digits = 6; digits <= 17; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, value);
+    if (!std::isfinite(value) || std::strtod(text, nullptr) == value) break;
+  }
+  return CString(text);
+}
+
 // "“<column>”的值<value>不是线路可有的<kind>(应在<min>～<max>之间)": what is
 // wrong with a value, for a message that names its place in its own words.
 inline CString LineValueFault(const CString& column, LineValue kind, double value) {
   const LineValueBounds& b = BoundsOf(kind);
   CString text;
-  text.Format("“%s”的值%g不是线路可有的%s(应在%g～%g之间)", column.GetString(), value, b.name, b.min, b.max);
+  text.Format("“%s”的值%s不是线路可有的%s(应在%s～%s之间)", column.GetString(),
+              ShortestNumberText(value).GetString(), b.name, ShortestNumberText(b.min).GetString(),
+              ShortestNumberText(b.max).GetString());
   return text;
 }
 

@@ -66,6 +66,47 @@ bool ReadWordOfFile(const CString& path, CString& word) {
 
 void DollarToSpaceInProjectPath() { g_ProjectFolder.Replace('$', ' '); }
 
+bool ReadProjectScheme(const CString& projectFolder, CString& scheme, CString& chosen) {
+  FILE* file = platform::openFile(projectFolder + "\\project", "r");
+  if (!file) return false;
+  // The first word, and the rest of the line it begins.
+  std::string text;
+  for (int c = std::fgetc(file); c != EOF && text.size() < 65536; c = std::fgetc(file)) {
+    if (text.empty() && IsBlank(c)) continue;
+    if (c == '\n' || c == '\r') break;
+    text += static_cast<char>(c);
+  }
+  std::fclose(file);
+  while (!text.empty() && IsBlank(static_cast<unsigned char>(text.back()))) text.pop_back();
+  scheme = SchemeNameAsRead(CString(text));
+  chosen.Empty();
+  if (text.size() == static_cast<size_t>(scheme.GetLength())) return true;
+  const CString database = projectFolder + "\\data\\" + CString(text) + ".mdb";
+  struct stat st;
+  if (stat(platform::resolvePath(database.GetString()).c_str(), &st) == 0 && S_ISREG(st.st_mode)) chosen = text;
+  return true;
+}
+
+bool SchemeNameReadsBack(const CString& name) { return !name.IsEmpty() && SchemeNameAsRead(name) == name; }
+
+CString SchemeNameAsRead(const CString& name) {
+  const std::string text = name.GetString();
+  size_t start = 0;
+  while (start < text.size() && IsBlank(static_cast<unsigned char>(text[start]))) ++start;
+  size_t end = start;
+  while (end < text.size() && !IsBlank(static_cast<unsigned char>(text[end]))) ++end;
+  return CString(text.substr(start, end - start));
+}
+
+CString SchemeWithBlankMessage(const CString& projectFolder, const CString& chosen, const char* outcome) {
+  CString text;
+  text.Format("项目文件%s\\project所选的方案\"%s\"名字中有空白, 而各模块只读它的第一个词, 会在方案\"%s\"上工作: "
+              "%s。请把方案数据库%s.mdb改名为不含空白的名字, 再在方案树中选择它。",
+              projectFolder.GetString(), chosen.GetString(), SchemeNameAsRead(chosen).GetString(), outcome,
+              chosen.GetString());
+  return text;
+}
+
 int ReadProjectAndScheme() {
   CString workdir;
   workdir.Format("%s\\workdir", InstallFolder().GetString());
@@ -82,9 +123,20 @@ int ReadProjectAndScheme() {
     return 0;
   }
 
-  CString scheme;
-  if (!ReadWordOfFile(g_ProjectFolder + "\\project", scheme) || scheme.IsEmpty()) {
+  CString scheme, chosen;
+  if (!ReadProjectScheme(g_ProjectFolder, scheme, chosen) || scheme.IsEmpty()) {
     AfxMessageBox("您还没有指定设计方案名称!");
+    return 0;
+  }
+  if (!chosen.IsEmpty()) {
+    // The scheme chosen is not the one its first word names: nothing is
+    // worked on rather than another scheme.
+    const CString text = SchemeWithBlankMessage(g_ProjectFolder, chosen, "命令停止, 没有写任何文件");
+    AfxMessageBox(text);
+    if (platform::scriptRunning()) {
+      const std::string command = platform::activeCommandName();
+      platform::endRunWithError((command.empty() ? std::string() : command + " stopped: ") + text.GetString());
+    }
     return 0;
   }
   g_SchemeName = scheme;

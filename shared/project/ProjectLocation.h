@@ -19,6 +19,31 @@ bool ReadWordOfFile(const CString& path, CString& word);
 // Replaces every '$' of g_ProjectFolder by a blank.
 void DollarToSpaceInProjectPath();
 
+// The scheme that `<projectFolder>\project` names: its first word, in
+// `scheme` (empty when it has none). False, leaving both as they were, when
+// the file cannot be opened. The modules read the scheme so, and a scheme
+// whose name has a blank ("方案 1") reads as another ("方案"): when the line
+// that word begins (less the blanks at its end) holds more than the word and
+// is itself the name of a scheme database of the project
+// (`<projectFolder>\data\<line>.mdb`, as a navigator that let such a scheme
+// be chosen wrote it), `chosen` is that line; otherwise it is empty. A line
+// with more words that names no scheme database (a note after the name)
+// leaves the first word the scheme, as ever.
+bool ReadProjectScheme(const CString& projectFolder, CString& scheme, CString& chosen);
+
+// Whether `name`, written to `project`, reads back as itself: it is not
+// empty and holds no blank (space, tab, line end).
+bool SchemeNameReadsBack(const CString& name);
+
+// The first word of `name`: the scheme the modules read for it.
+CString SchemeNameAsRead(const CString& name);
+
+// What is said of a `project` file whose line is the scheme `chosen` with a
+// blank in its name: the file, the line, the scheme its first word would
+// have made a module work on, `outcome` (what the module does instead), and
+// what to do.
+CString SchemeWithBlankMessage(const CString& projectFolder, const CString& chosen, const char* outcome);
+
 // Whether a command may work on `projectFolder` (the folder `workdir` names)
 // from the folder the program runs in. Not when that folder is a project of
 // its own (it holds `project` and `data`) and `projectFolder` is another one,
@@ -35,8 +60,11 @@ bool WorkingFolderAllowsProject(const CString& projectFolder);
 // folder (the project folder is then empty), the message of
 // WorkingFolderAllowsProject when the program runs in another project (the
 // project folder is then empty too), "您还没有指定设计方案名称!" when
-// `project` cannot be opened or names no scheme (the project folder stays set
-// and the scheme name keeps its previous value).
+// `project` cannot be opened or names no scheme, and SchemeWithBlankMessage
+// when its line is a scheme whose name has a blank (a script run ends with
+// that message): in these the project folder stays set and the scheme name
+// keeps its previous value, so that no command works on another scheme than
+// the one chosen.
 int ReadProjectAndScheme();
 
 // Paths built from the state.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "AlignmentModel.h"
+#include "fixtures/break_rows.h"
 #include "shared/drawbase_support.h"
 
 namespace plantest {
@@ -27,13 +28,7 @@ inline IntersectionPoint Ip(double number, double N, double E, double L1 = 0.0, 
 }
 
 // A base-line break record.
-inline BreakRecord Break(double before, double length, const char* prefixBefore, const char* prefixAfter) {
-  BreakRecord r;
-  r.before = before;
-  r.length = length;
-  SetBreakPrefixes(r, prefixBefore, prefixAfter);
-  return r;
-}
+using fixtures::Break;
 
 // A side-line break record.
 inline PlanBreakRecord SideBreak(int segment, const char* prefixBefore, double before, const char* prefixAfter,

@@ -7,7 +7,10 @@
 #   EDITBP (work point, formation width 25), a drawn design line erased (its
 #   reactor is still on it when the module unloads), SAVEFILE, CALTSF,
 #   PRINTHDM, FINDDM and a step of the section browser, SAVEFILE again; a
-#   PNG of each dialog (left in SCRATCH_DIR/pictures).
+#   PNG of each dialog (left in SCRATCH_DIR/pictures). Then values and
+#   ranges no line has, each refused before anything is drawn or written:
+#   EDITBP's width, the ranges of CALTSF, CALTWB and DRAWHDM, a curve table
+#   whose transitions overlap (CALTWB and the plan's DEZERORUR).
 #   corvane_commands.sh BIN_DIR INSTALL_DIR SCRATCH_DIR
 set -euo pipefail
 bin=$1 install=$2 scratch=$3
@@ -38,6 +41,7 @@ awk '
   /^CALTWB$/ { on = 1 }
   !on { next }
   /^@205 / { print "@205 2053=1 2054=20 2055=1 IDOK"; fillcut++; next }
+  /^@2532 / { print "@2532 288=1e300 259" }
   /^HDMDMX$/ { palette = 1 }
   palette { if ($0 == "PICTURES") { palette = 0; dropped++ } next }
   /^SAVEAS / { saveas++; next }
@@ -58,7 +62,9 @@ awk '
   { tail -20 "$scratch/workflow.log"; fail "cadhost failed"; }
 log="$scratch/workflow.log"
 for text in "填挖表计算完毕" "的地面线已写入" "正在绘制横断面.... " "3D OK!" "路基数量表.方案1.xlsx" "横断面图绘制完成！" \
-            "Enter script file name: c:\\tmp" "> 2222 2232"; do
+            "Enter script file name: c:\\tmp" "> 2222 2232" \
+            "“路面宽”的值1e+300不是线路可有的距离(应在-10000～10000之间), 未修改!" \
+            "横断面未重新设计(拖动设计线的夹点时重新设计该断面)"; do
   grep -qF "$text" "$log" || fail "the transcript lacks \"$text\""
 done
 # The section layer is empty before the first design: erasing it is no failure.
@@ -94,6 +100,57 @@ grep -qF "绕行段没有设计横断面" "$log" && fail "the design lost its de
 # A picture of each dialog, its caption bar drawn.
 /usr/bin/python3 "$(dirname "$0")/dialog_pictures.py" "$scratch/pictures" 205 206 2005 2532 2484 2463 2222 ||
   fail "the dialogs' pictures"
+
+# Ranges that name no place of the line (a prefix it lacks, a chainage inside
+# the short chain DK28+356.42 = DK28+500), refused at each dialog's OK with the
+# command's message; the dialogs are then cancelled: nothing is drawn or
+# written. DRAWHDM names a detour the design lacks by its number from 1.
+for file in tsfjsb rxdtsfjsb; do cp "$data/$file.方案1" "$scratch/$file.ranged"; done
+fillcuts=$(sqlite3 "$data/方案1.mdb" "select count(*), sum(地面高程) from 填挖表")
+cat > "$scratch/ranges.scr" <<'SCR'
+CALTSF
+@2484 2486=1 2487=XK30+000 2488=DK31+000 IDOK
+@2484 2487=DK28+400 2488=DK28+450 IDOK
+@2484 IDCANCEL
+CALTWB
+@205 2052=1 2055=1 2056=DK28+400 2057=DK28+450 IDOK
+@205 IDCANCEL
+DRAWHDM
+@2463 2464=0 2470=abc 2471=DK1e400 IDOK
+@2463 2470=XK30+000 2471=DK31+000 IDOK
+@2463 IDCANCEL
+PRINTHDM
+@2463 2464=0 2470=DK25+000 2471=DK25+100 2472=1 2473=2 IDOK
+@msg IDOK
+SCR
+"$bin/cadhost" --install "$scratch/install" --load corvane --script "$scratch/ranges.scr" > "$scratch/ranges.log" ||
+  { tail -20 "$scratch/ranges.log"; fail "the refused ranges' run failed"; }
+for text in "起始里程XK30+000在线路上没有其位置, 土石方数量未计算!" "起始里程DK28+400在线路上没有其位置, 土石方数量未计算!" \
+            "起始里程DK28+400在线路上没有其位置!" "起始里程\"abc\"不是里程!" "起始里程XK30+000在线路上没有其位置!" \
+            "没有左线绕行段2的横断面" "横断面图绘制完成！"; do
+  grep -qF "$text" "$scratch/ranges.log" || fail "the refused ranges' run lacks \"$text\""
+done
+grep -qF "系统发现" "$scratch/ranges.log" && fail "a refused range was converted (the break table's message shows)"
+for file in tsfjsb rxdtsfjsb; do
+  cmp -s "$data/$file.方案1" "$scratch/$file.ranged" || fail "a refused range changed $file"
+done
+test "$(sqlite3 "$data/方案1.mdb" "select count(*), sum(地面高程) from 填挖表")" = "$fillcuts" ||
+  fail "a refused range changed 填挖表"
+
+# A curve whose transitions are longer together than the curve (8号曲线: 450 m
+# each, the curve 869.635 m long): CALTWB and the plan refuse 曲线表 by one
+# rule, naming its row; the plan does not draw (and does not walk a line that
+# never ends).
+sqlite3 "$data/方案1.mdb" "update 曲线表 set 前缓和曲线=450, 后缓和曲线=450 where ID=9"
+printf 'CALTWB\n@205 2052=1 2055=0 IDOK\n@msg IDOK\nDEZERORUR\n@2001 249=2000 2253=公里标 IDOK\n@msg IDOK\n@2001 IDCANCEL\n' \
+  > "$scratch/curves.scr"
+timeout 300 "$bin/cadhost" --install "$scratch/install" --load brevell --load corvane --script "$scratch/curves.scr" \
+  > "$scratch/curves.log" || { tail -20 "$scratch/curves.log"; fail "the overlapping curve's run failed"; }
+overlap="曲线表第9行“前缓和曲线”与“后缓和曲线”之和900大于曲线长869.635, 前后缓和曲线重叠"
+grep -qF "$overlap, 该表不能读入!" "$scratch/curves.log" || fail "CALTWB took a curve whose transitions overlap"
+grep -qF "$overlap，不能绘制平面!" "$scratch/curves.log" || fail "the plan took a curve whose transitions overlap"
+test "$(sqlite3 "$data/方案1.mdb" "select count(*), sum(地面高程) from 填挖表")" = "$fillcuts" ||
+  fail "a refused curve table changed 填挖表"
 
 /usr/bin/python3 - "$scratch/workflow.dxf" "$data" <<'PY'
 import math, sys, ezdxf, openpyxl

@@ -35,6 +35,14 @@ others would repeat a run with nothing new to check.
   replays it (the moments are fractions of the step's time, so a replay
   kills near the same places).
 
+A design's result files (ylex, HdmResultData, ... bribase), the set file
+HdmResultSet that lists them, 横断面数量表 and the id stored with it
+(横断面结果文件组) are one store: after every kill, failed step and cut they
+hold one design, all of them that before the step or all that after it. A
+killed HDMDES or SAVEFILE may leave a design stored with its table but not yet
+put in place: the next command that opens the set (a DRAWHDM run over a copy
+of the child's project) completes it, and then they hold one design.
+
 A step is one user action, and what it stores in a database it stores in one
 transaction: in every killed child and every failed step each scheme database
 is, all its tables together, either as before the step or as after it (a
@@ -61,7 +69,7 @@ import zipfile
 bin_dir, install, modules, scratch = (os.path.abspath(a) for a in sys.argv[1:5])
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, here)
-from workflow_files import MODULES, db_content  # noqa: E402
+from workflow_files import MODULES, SCHEME, db_content  # noqa: E402
 script_path = os.path.join(here, "..", "..", "tools", "workflow.scr")
 
 shutil.rmtree(scratch, ignore_errors=True)
@@ -173,6 +181,43 @@ def state(folder, where, killed=False):
     return result
 
 
+# --- a design's result files and 横断面数量表 -------------------------------------------
+DESIGN_FILES = ["ylex", "HdmResultData", "HdmDetailArea", "ZdkData", "PMZTT", "HdmRXDResultData", "HdmRXDDetailArea",
+                "RXDZdkData", "RXDPMZTT", "BJPT", "RXDBJPT", "3DFW", "Hole", "Zx3d", "Yx3d", "bribase", "HdmResultSet"]
+DESIGN_KEYS = ([f"file:data/{name}.{SCHEME}" for name in DESIGN_FILES] +
+               [f"table:data/{SCHEME}.mdb/{table}" for table in ("横断面数量表", "横断面结果文件组")])
+
+
+def design(state_):
+    """The design a state's result files and tables hold."""
+    return {key: state_.get(key) for key in DESIGN_KEYS}
+
+
+def mixed_design(got, before, after):
+    """The keys of the design set that are neither all as before the step nor all as after it; [] when they are."""
+    if design(got) in (design(before), design(after)):
+        return []
+    return sorted(key for key in DESIGN_KEYS if got.get(key) != before.get(key)) + ["(new)"] + \
+        sorted(key for key in DESIGN_KEYS if got.get(key) != after.get(key)) + ["(old)"]
+
+
+def next_open(folder, name):
+    """DRAWHDM over a copy of `folder` in the project's place: the next command that opens the design's files.
+    The state it leaves and its transcript."""
+    for old in ("sample", "drives"):
+        shutil.rmtree(os.path.join(scratch, old), ignore_errors=True)
+    shutil.copytree(folder, project, symlinks=True)
+    path = os.path.join(scratch, name + ".scr")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("DRAWHDM\n@2463 IDOK\n")
+    loads = [word for module in MODULES for word in ("--load", module)]
+    ran = subprocess.run([os.path.join(bin_dir, "cadhost"), "--install", work_install, *loads, "--script", path],
+                         cwd=project, env=env, capture_output=True, text=True)
+    with open(os.path.join(scratch, name + ".log"), "w", encoding="utf-8") as log:
+        log.write(ran.stdout + ran.stderr)
+    return state(project, name, killed=True), ran.stdout
+
+
 # --- the steps of the workflow --------------------------------------------------------
 with open(script_path, encoding="utf-8") as f:
     text = f.read().splitlines()
@@ -267,6 +312,7 @@ if not main:
 
 # The children killed inside each step that stores something.
 killed_runs = 0
+completed_runs = 0
 for k in main:
     folder = os.path.join(scratch, "kills", str(k))
     children = sorted(int(c) for c in os.listdir(folder)) if os.path.isdir(folder) else []
@@ -283,8 +329,19 @@ for k in main:
         torn = torn_databases(got, at[k - 1], at[k])
         if torn:
             fail(f"{where}: a database partly before the step and partly after it: {torn} (seed {seed})")
+        if mixed_design(got, at[k - 1], at[k]):
+            # Stored with its table, not yet in place: the next open puts it there.
+            completed_runs += 1
+            got, said = next_open(child, f"open{k}-{i}")
+            mixed = mixed_design(got, at[k - 1], at[k])
+            if mixed:
+                fail(f"{where}: the design's files and 横断面数量表 are of two designs after the next open: "
+                     f"{mixed} (seed {seed}; see open{k}-{i}.log)")
+            elif "上次中断的横断面设计的结果文件已放到位" not in said:
+                fail(f"{where}: the next open did not say it completed the stored design (see open{k}-{i}.log)")
         killed_runs += i > 0
-print(f"workflow interrupt: {killed_runs} runs killed inside {len(main)} steps", flush=True)
+print(f"workflow interrupt: {killed_runs} runs killed inside {len(main)} steps, {completed_runs} of them left a "
+      "design stored and not yet in place", flush=True)
 
 for k in sorted({k - 1 for k in main} | {k for k in main if k < n}):
     prefix = [line for step in steps[:k] for line in step]
@@ -305,6 +362,9 @@ for k in sorted({k - 1 for k in main} | {k for k in main if k < n}):
     torn = torn_databases(got, at[k], at[k + 1])
     if torn:
         fail(f"step {k + 1} failing: a database partly before the step and partly after it: {torn}")
+    mixed = mixed_design(got, at[k], at[k + 1])
+    if mixed:
+        fail(f"step {k + 1} failing: the design's files and 横断面数量表 are of two designs: {mixed}")
 
 if failures:
     sys.exit(1)

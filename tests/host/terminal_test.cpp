@@ -344,7 +344,11 @@ TEST_F(Terminal, ALineShowsTheControlsItEnabled) {
 // choice again. The OK is refused with the command's message and the dialog
 // stays open with what was typed; nothing is computed or written. A script's
 // bad range is refused with the same message, and its run ends there with the
-// dialog open.
+// dialog open. So is a chainage that names no place of the line: one inside
+// the sample's short chain (DK28+356.42 = DK28+500) or with a prefix the line
+// lacks, which converted would stand for its own number elsewhere on the
+// line; and the drawing dialog's ranges, the baseline's and a detour's, are
+// refused the same way before anything is read or drawn.
 TEST_F(Terminal, TheGroundLineDialogsRefuseARangeOffTheLineAtTheirOk) {
   SampleInstall sample("terminal_fillcut_range");
   ASSERT_TRUE(sample.error.empty()) << sample.error;
@@ -360,6 +364,7 @@ TEST_F(Terminal, TheGroundLineDialogsRefuseARangeOffTheLineAtTheirOk) {
   };
   const char* caltwb = "205 \"计算填挖表\"";
   const char* calhdmdmx = "206 \"提取横断面地面线\"";
+  const char* drawing = "2463 \"绘线路\"";
   const Row cases[] = {
       {"CALTWB", caltwb, "2055=1 2056=DK30+000 2057=DK26+000", "起始里程DK30+000在终止里程DK26+000之后!", "填挖表计算完毕"},
       {"CALTWB", caltwb, "2055=1 2056=DK30+000 2057=DK2e400", "终止里程\"DK2e400\"不是里程!", "填挖表计算完毕"},
@@ -370,6 +375,14 @@ TEST_F(Terminal, TheGroundLineDialogsRefuseARangeOffTheLineAtTheirOk) {
       {"CALHDMDMX", calhdmdmx, "225=DK2e400", "起始里程\"DK2e400\"不是里程!", "地面线已写入"},
       {"CALHDMDMX", calhdmdmx, "225=D1K46+000 224=D1K47+000", "里程范围D1K46+000～D1K47+000不在线路上!",
        "地面线已写入"},
+      {"CALTWB", caltwb, "2055=1 2056=DK28+400 2057=DK28+450", "起始里程DK28+400在线路上没有其位置!",
+       "填挖表计算完毕"},
+      {"CALHDMDMX", calhdmdmx, "225=DK26+000 224=XK30+000", "终止里程XK30+000在线路上没有其位置!", "地面线已写入"},
+      {"DRAWHDM", drawing, "2464=0 2470=abc", "起始里程\"abc\"不是里程!", "正在生成图形"},
+      {"DRAWHDM", drawing, "2464=0 2470=DK28+400 2471=DK28+450", "起始里程DK28+400在线路上没有其位置!",
+       "正在生成图形"},
+      {"DRAWHDM", drawing, "2464=0 2469=0 2472=1 2474=ZDK32+500 2475=XK30+000",
+       "左线绕行段1: 终止里程XK30+000在线路上没有其位置!", "正在生成图形"},
   };
   for (const Row& c : cases) {
     SCOPED_TRACE(std::string(c.command) + " " + c.words);

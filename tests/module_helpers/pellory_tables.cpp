@@ -19,7 +19,8 @@
 // message boxes and notes) goes to stdout as well, on lines of their own.
 // Exit status: 0 when the read or write gave 1 (the import or store wrote
 // both tables), 1 when it gave 0, 2 for a bad command line or a record line
-// that cannot be read. A question of a store is answered No.
+// that cannot be read. A store's question whether to convert records entered
+// in another form is answered 是, any other question of a store 否.
 
 #include <cstdio>
 #include <cstdlib>
@@ -130,6 +131,8 @@ int Store(const char* database, const char* lineName) {
     }
   }
   input.db.rockLayerCount = static_cast<int>(list.GetSize());
+  // The conversion question comes first, when it comes.
+  if ((FormsOfList(list) & FormBit(input.reference, input.elevationType)) == 0) platform::queueAnswer("msg", "IDYES");
   platform::queueAnswer("msg", "IDNO");
   const bool written = input.OnWriteDatabase();
   platform::clearAnswers();

@@ -236,6 +236,49 @@ TEST_F(Import, AFileWithoutStationsLeavesTheTablesAsTheyWere) {
   EXPECT_EQ(Query("select count(*) from 横断面岩层线表"), (std::vector<std::vector<std::string>>{{"2"}}));
 }
 
+// A side of 100 points whose first lies off the centre was imported; its
+// row needs the centre point in front, 101 points, and 存入数据库 then took
+// the station's rows out of both tables and wrote neither. The import
+// refuses such a side naming the station, as it refuses 101 pairs, and
+// changes nothing; 100 points from the centre and 99 off it are imported.
+TEST_F(Import, AHundredPointsOffTheCentreAreRefusedNamingTheStation) {
+  auto side = [](int count, int first) {
+    std::string text;
+    for (int k = 0; k < count; ++k) text += " " + std::to_string(first + k) + " 0.25";
+    return text + " 999";
+  };
+  struct Case {
+    const char* what;
+    std::string left, right;
+    const char* message;  // empty: imported
+  };
+  const Case cases[] = {
+      {"100 off the centre on the left", side(100, 1), side(1, 3),
+       "桩号DK25+000的左侧有100个点而第1点不在中桩上, 加上中桩点超过100个点"},
+      {"100 off the centre on the right", side(1, 2), side(100, 1),
+       "桩号DK25+000的右侧有100个点而第1点不在中桩上, 加上中桩点超过100个点"},
+      {"100 from the centre", side(100, 0), side(1, 3), ""},
+      {"99 off the centre", side(99, 1), side(1, 3), ""},
+  };
+  ImportText(kExample);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    transcript.clear();
+    ImportText("基线\nDK25+000 100 1\n1" + c.left + c.right + "\n999\n", "hundred.txt");
+    if (*c.message != '\0') {
+      EXPECT_TRUE(Said(c.message)) << transcript.text();
+      EXPECT_FALSE(Said("成功导入文件"));
+      EXPECT_EQ(input.db.rockLayers.GetSize(), 2);
+      EXPECT_EQ(input.stationList.GetSize(), 1);
+      continue;
+    }
+    EXPECT_TRUE(Said("成功导入文件")) << transcript.text();
+    ASSERT_TRUE(input.OnWriteDatabase()) << transcript.text();
+    EXPECT_EQ(Query("select 左或右, 地面点数 from 用户横断面岩层线表 where 中桩里程数 = 25000 order by ID"),
+              (std::vector<std::vector<std::string>>{{"左", "100"}, {"右", "2"}}));
+  }
+}
+
 // The reason of a refusal names what is wrong and where.
 TEST_F(Import, ARefusedFileSaysWhy) {
   struct Case {

@@ -105,6 +105,48 @@ TEST_F(InputRecords, EmptyGridsSavedOverAStoredLayerAreRefused) {
   EXPECT_EQ(Query("select * from 横断面岩层线表 order by ID"), design);
 }
 
+// 层号 changed after a query kept the ground line's rows below three typed
+// ones, and a save stored a side whose distances from the centre went 0,
+// 20, 60, 19.579, …. A save refuses a side whose distances from the centre
+// decrease from one filled row to the next (under 相对前点 a step back),
+// naming the row; equal distances, a vertical step, are saved.
+TEST_F(InputRecords, ASideWhoseDistancesDecreaseIsRefusedNamingTheRow) {
+  struct Case {
+    const char* what;
+    int reference;
+    inputtest::Typed left, right;
+    const char* message;  // empty: saved
+  };
+  const Case cases[] = {
+      {"the ground's rows below the typed ones", 0,
+       {{"0", "-1"}, {"20", "-1.5"}, {"60", "-2"}, {"19.579", "-0.3"}}, {{"3", "0"}},
+       "左侧第4行离中桩的距离19.579小于第3行的60(各点应由中桩向外依次排列), 未保存!"},
+      {"a row between left empty", 0, {{"2", "0"}, {"", ""}, {"1.5", "0"}}, {{"3", "0"}},
+       "左侧第3行离中桩的距离1.5小于第1行的2(各点应由中桩向外依次排列), 未保存!"},
+      {"the right side", 0, {{"2", "0"}}, {{"5", "0"}, {"4", "0"}},
+       "右侧第2行离中桩的距离4小于第1行的5(各点应由中桩向外依次排列), 未保存!"},
+      {"a step back from the previous point", 1, {{"2", "0.5"}, {"3", "0"}, {"-1", "0.2"}}, {{"3", "0"}},
+       "左侧第3行离中桩的距离4小于第2行的5(各点应由中桩向外依次排列), 未保存!"},
+      {"a vertical step from the centre", 0, {{"0", "0"}, {"2", "0.5"}, {"2", "-1"}, {"5", "0"}}, {{"3", "0"}}, ""},
+      {"a vertical step from the previous point", 1, {{"2", "0.5"}, {"0", "-1"}, {"3", "0"}}, {{"3", "0"}}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    transcript.clear();
+    Forget();
+    input.reference = c.reference;
+    Save("DK1+000", "100", c.left, c.right, "1");
+    if (*c.message == '\0') {
+      EXPECT_EQ(input.db.rockLayers.GetSize(), 2) << transcript.text();
+      continue;
+    }
+    EXPECT_TRUE(transcript.contains(c.message)) << transcript.text();
+    EXPECT_EQ(input.db.rockLayers.GetSize(), 0);
+    // What was typed stays, to be mended.
+    EXPECT_STREQ(input.leftGrid.rows[0].distance.GetString(), c.left[0].first);
+  }
+}
+
 TEST_F(InputRecords, ASaveKeepsTheHundredPointsNearestTheCentreAndSaysSo) {
   std::vector<std::string> texts;
   for (int k = 1; k <= 101; ++k) texts.push_back(std::to_string(k));
@@ -211,15 +253,12 @@ TEST_F(InputRecords, TypedValuesNoLineHasAreRefused) {
       {"an elevation above the highest", "DK1+000", "100", {{"2", "9500"}}, 1,
        "左侧第1行“高程”的值9500不是线路可有的高程(应在-1000～9000之间), 未保存!"},
       {"a height difference of 9500", "DK1+000", "100", {{"2", "9500"}}, 0, ""},
-      {"the bounds themselves", "DK10000+000", "-1000", {{"10000", "10000"}, {"-10000", "-10000"}}, 0, ""},
+      {"the bounds themselves", "DK10000+000", "-1000", {{"-10000", "-10000"}, {"10000", "10000"}}, 0, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     transcript.clear();
-    input.db.rockLayers.RemoveAll();
-    input.db.rockLayerCount = 0;
-    input.leftGrid.Reset(GroundLineInput::kGridRows);
-    input.rightGrid.Reset(GroundLineInput::kGridRows);
+    Forget();
     input.SetElevationType(c.elevationType);
     Save(c.chainage, c.elevation, c.left, {}, "0");
     if (std::string(c.message).empty()) {
@@ -392,29 +431,35 @@ TEST_F(InputRecords, ElevationsWrittenReadBackAndWrittenAgainGiveTheSameGround) 
 // A station and layer is stored with both its sides or not at all, in the
 // user table and the design table alike, whatever the forms the points
 // were entered in.
-TEST_F(InputRecords, AStationTooLongForItsRowIsLeftOutOfBothTables) {
+TEST_F(InputRecords, AStationTooLongForItsRowRefusesTheStoreAndBothTablesStayAsTheyWere) {
   for (int elevationType : {0, 1}) {
     SCOPED_TRACE(elevationType);
-    input.db.rockLayers.RemoveAll();
     input.SetElevationType(elevationType);
     const char* value = elevationType == 0 ? "0.5" : "100.5";
+    Save("DK1+000", "100", {{"2", value}}, {{"3", value}});
+    Save("DK1+020", "100", {{"2", value}}, {{"3", value}});
+    ASSERT_TRUE(input.OnWriteDatabase());
+    const auto user = Query("select * from 用户横断面岩层线表 order by ID");
+    const auto design = Query("select * from 横断面岩层线表 order by ID");
+    ASSERT_EQ(user.size(), 4u);
+    // DK1+000 now has 100 points on the left, the first off the centre: its
+    // row would need 101 with the centre point. Stored, the rewrite would
+    // take its rows out of both tables, so nothing is written.
     std::vector<std::string> distances;
-    for (int k = 1; k <= 100; ++k) distances.push_back(std::to_string(k));  // the first off the centre
+    for (int k = 1; k <= 100; ++k) distances.push_back(std::to_string(k));
     inputtest::Typed hundred;
     for (const std::string& d : distances) hundred.emplace_back(d.c_str(), value);
     Save("DK1+000", "100", hundred, {{"3", value}});
-    Save("DK1+020", "100", {{"2", value}}, {{"3", value}});
-    ASSERT_EQ(input.db.rockLayers.GetSize(), 4);
+    Save("DK1+020", "100", {{"2", value}}, {{"4", value}});  // an edit of a station that could be written
     transcript.clear();
-    input.OnWriteDatabase();
-    EXPECT_NE(transcript.text().find("DK1+000.00 层0: 左侧100个点"), std::string::npos) << transcript.text();
-    for (const char* table : {"用户横断面岩层线表", "横断面岩层线表"}) {
-      SCOPED_TRACE(table);
-      EXPECT_EQ(Query(std::string("select 中桩里程数, 左或右 from ") + table + " order by ID"),
-                (std::vector<std::vector<std::string>>{{"1020", "左"}, {"1020", "右"}}));
-      EXPECT_NE(transcript.text().find(std::string("两侧都未写入") + table + ":"), std::string::npos)
-          << transcript.text();
-    }
+    EXPECT_FALSE(input.OnWriteDatabase());
+    EXPECT_TRUE(transcript.contains("以下桩号和层有一侧加上中桩点后超过100个点, 不能存入:\n  DK1+000.00 层0: 左侧100个点"))
+        << transcript.text();
+    EXPECT_TRUE(transcript.contains("本次没有写入任何数据, 用户横断面岩层线表和横断面岩层线表中原有的记录都保留不变。"))
+        << transcript.text();
+    EXPECT_FALSE(transcript.contains("成功写入数据库"));
+    EXPECT_EQ(Query("select * from 用户横断面岩层线表 order by ID"), user);
+    EXPECT_EQ(Query("select * from 横断面岩层线表 order by ID"), design);
   }
 }
 
@@ -494,9 +539,14 @@ TEST_F(InputRecords, AUserTableOfElevationsIsCheckedAsElevations) {
       << transcript.text();
   EXPECT_EQ(Query("select * from 用户横断面岩层线表 order by ID"), user);
   EXPECT_EQ(Query("select * from 横断面岩层线表 order by ID"), design);
+  // Stored as 高差 the records entered as elevations would change their
+  // design rows: the store asks first.
   transcript.clear();
   input.SetElevationType(0);
+  platform::queueAnswer("msg", "IDYES");
   EXPECT_TRUE(input.OnWriteDatabase()) << transcript.text();
+  EXPECT_TRUE(transcript.contains("本线路的记录是按“相对中桩、高程”录入的, 而当前选择的是“相对中桩、高差”"))
+      << transcript.text();
 }
 
 // ---- Detours ----------------------------------------------------------------------------
@@ -801,7 +851,12 @@ TEST_F(InputRecords, AStoredStationWithoutARockTypeIsNamedAndCanBeMended) {
   ASSERT_EQ(input.db.rockLayers.GetSize(), 4);
   EXPECT_EQ(input.db.rockLayers[2].rockType, 3);
   EXPECT_EQ(input.db.rockLayers[3].rockType, 3);
+  // The rows of DK1+000 came without design rows: the form they were
+  // entered in cannot be told, and the store asks before converting them.
+  transcript.clear();
+  platform::queueAnswer("msg", "IDYES");
   EXPECT_TRUE(input.OnWriteDatabase());
+  EXPECT_TRUE(transcript.contains("本线路有记录与设计表中的数据不合于任何一种录入方式")) << transcript.text();
   EXPECT_EQ(Query("select 中桩里程数, 左或右, 岩层性质 from 用户横断面岩层线表 order by ID"),
             (std::vector<std::vector<std::string>>{
                 {"1000", "左", "2"}, {"1000", "右", "2"}, {"1020", "左", "3"}, {"1020", "右", "3"}}));

@@ -96,6 +96,13 @@ class InputTest : public ::testing::Test {
     Type(input.rightGrid, right);
     input.OnSaveRecord();
   }
+  // No records and empty grids, as before each case of a table.
+  void Forget() {
+    input.db.rockLayers.RemoveAll();
+    input.db.rockLayerCount = 0;
+    input.leftGrid.Reset(GroundLineInput::kGridRows);
+    input.rightGrid.Reset(GroundLineInput::kGridRows);
+  }
   // Chooses the station list's entry with this text (false when it has none).
   bool Choose(const char* station) {
     for (INT_PTR i = 0; i < input.stationList.GetSize(); ++i)

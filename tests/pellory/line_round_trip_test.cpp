@@ -366,6 +366,141 @@ TEST_F(LineRoundTrip, AQueriedStationSwitchedToTheOtherElevationTypeKeepsItsValu
   }
 }
 
+// The lines a round trip runs on.
+const Line kBase = {"基线", GroundLineInput::kBaseLine, "用户横断面岩层线表", "横断面岩层线表", ""};
+const Line kDetour = {"左线第2绕行段", GroundLineInput::kLeftDetour, "用户左线绕行段横断面岩层线表",
+                      "左线绕行段横断面岩层线表", "绕行段编号=2"};
+
+// The points typed in a form: the same ground (centre elevation 120) as
+// height differences or as elevations.
+Typed InForm(const Form& form, const Typed& heights, const Typed& elevations) {
+  return form.elevationType == 1 ? elevations : heights;
+}
+
+// A palette reopened (its radios as a new palette sets them: 相对中桩, 高差)
+// and stored without an edit converted records entered as 高程 as height
+// differences (the design table got 120.5 and 121.0), and said
+// "成功写入数据库". The line read takes the form its design rows agree with
+// its user rows in, and sets the radios to it: stored again without an
+// edit, both tables stay row for row, and nothing is asked.
+TEST_F(LineRoundTrip, AReopenedPaletteTakesTheFormItsLineWasStoredIn) {
+  for (const Line& line : {kBase, kDetour}) {
+    for (const Form& form : kForms) {
+      SCOPED_TRACE(std::string(line.name) + ", " + form.name);
+      Begin(line, form);
+      ReloadAndQuery();
+      Save("DK24+900", "120", InForm(form, {{"2", "0.5"}, {"3", "1"}}, {{"2", "120.5"}, {"3", "121"}}),
+           InForm(form, {{"3", "1"}}, {{"3", "121"}}), "0");
+      Save("DK24+900", "120", InForm(form, {{"2", "-1"}, {"4", "-0.5"}}, {{"2", "119"}, {"4", "119.5"}}),
+           InForm(form, {{"3", "-1.5"}}, {{"3", "118.5"}}), "1");
+      ASSERT_TRUE(input.OnWriteDatabase()) << transcript.text();
+      const Rows user = TableRows(line.userTable, line.condition), design = TableRows(line.designTable, line.condition);
+
+      input.reference = 0;
+      input.SetElevationType(0);
+      ReloadAndQuery();
+      EXPECT_EQ(input.reference, form.reference);
+      EXPECT_EQ(input.elevationType, form.elevationType);
+      transcript.clear();
+      ASSERT_TRUE(input.OnWriteDatabase()) << transcript.text();
+      EXPECT_FALSE(transcript.contains("换算存入")) << transcript.text();
+      EXPECT_EQ(TableRows(line.userTable, line.condition), user);
+      EXPECT_EQ(TableRows(line.designTable, line.condition), design);
+    }
+  }
+}
+
+// Records whose stored rows agree in another form than the one chosen (the
+// radios switched after the line was read), or in none (design rows another
+// program changed), would get other design rows from a store without an
+// edit. The store asks first: 否, its default, writes nothing; 是 converts
+// them as chosen.
+TEST_F(LineRoundTrip, AStoreInAFormTheRowsWereNotStoredInAsksFirst) {
+  const Form elevations = kForms[2];  // 相对中桩 高程
+  enum Change { kHeightsChosen, kDesignRowsChanged, kStationSavedAsHeights };
+  struct Case {
+    const char* what;
+    Change change;
+    const char* question;
+    const char* converted;  // 点2与中桩高程差 of the first design row once converted
+  };
+  const Case cases[] = {
+      {"高差 chosen", kHeightsChosen,
+       "本线路的记录是按“相对中桩、高程”录入的, 而当前选择的是“相对中桩、高差”: 按“相对中桩、高差”换算存入, "
+       "设计表中这些记录的数据将改变。",
+       "120.5"},
+      {"the design rows changed", kDesignRowsChanged,
+       "本线路有记录与设计表中的数据不合于任何一种录入方式(相对中桩或相对前点、高差或高程), "
+       "而当前选择的是“相对中桩、高程”",
+       "0.5"},
+      {"another station saved as 高差", kStationSavedAsHeights,
+       "本线路的记录是按不同的录入方式录入的, 而当前选择的是“相对中桩、高差”", "120.5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Begin(kBase, elevations);
+    ReloadAndQuery();
+    Save("DK24+900", "120", {{"2", "120.5"}, {"3", "121"}}, {{"3", "121"}}, "0");
+    ASSERT_TRUE(input.OnWriteDatabase()) << transcript.text();
+    if (c.change == kDesignRowsChanged) {
+      std::string error;
+      ASSERT_TRUE(fixtures::ExecuteSql(m_db, "update 横断面岩层线表 set 点3与中桩高程差 = 0.75 where 左或右 = '左'", &error))
+          << error;
+    }
+    const Rows user = TableRows(kBase.userTable), design = TableRows(kBase.designTable);
+    ReloadAndQuery();
+    if (c.change != kDesignRowsChanged) input.SetElevationType(0);
+    if (c.change == kStationSavedAsHeights) Save("DK25+000", "120", {{"2", "0.5"}}, {{"3", "1"}}, "0");
+    transcript.clear();
+    EXPECT_FALSE(input.OnWriteDatabase());
+    EXPECT_TRUE(transcript.contains(std::string(c.question))) << transcript.text();
+    EXPECT_TRUE(transcript.contains("[IDNO by default]")) << transcript.text();
+    EXPECT_EQ(TableRows(kBase.userTable), user);
+    EXPECT_EQ(TableRows(kBase.designTable), design);
+
+    platform::queueAnswer("msg", "IDYES");
+    ASSERT_TRUE(input.OnWriteDatabase()) << transcript.text();
+    EXPECT_EQ(Query("select 点2与中桩高程差 from 横断面岩层线表 order by ID")[0][0], c.converted);
+  }
+}
+
+// A row of 用户横断面岩层线表 whose 左或右 is neither 左 nor 右 (another
+// program's) left its partner's stored centre point taken as a user point:
+// under 相对前点 高差 a query and a store without an edit moved every design
+// height of the layer by the centre height, and said "成功写入数据库". The
+// line read refuses the row, naming the table, its ID and the column, and
+// no store runs over what it could not read.
+TEST_F(LineRoundTrip, ADamagedPairIsRefusedAndNotStoredOver) {
+  Begin(kBase, kForms[1]);  // 相对前点 高差
+  ReloadAndQuery();
+  Save("DK1+000", "100", {{"2", "1"}, {"3", "0.5"}}, {{"2", "2"}}, "1");
+  Save("DK1+020", "100", {{"2", "0.5"}}, {{"3", "0.25"}}, "0");
+  ASSERT_TRUE(input.OnWriteDatabase()) << transcript.text();
+  std::string error;
+  ASSERT_TRUE(fixtures::ExecuteSql(m_db, "update 用户横断面岩层线表 set 左或右 = '中' where 层号 = 1 and 左或右 = '右'",
+                                   &error))
+      << error;
+  const std::string id = Query("select ID from 用户横断面岩层线表 where 左或右 = '中'")[0][0];
+  const Rows user = TableRows(kBase.userTable), design = TableRows(kBase.designTable);
+
+  transcript.clear();
+  ReloadAndQuery();
+  EXPECT_TRUE(transcript.contains("有1行不能读入:\n  表“用户横断面岩层线表”ID为" + id +
+                                  "的行: “左或右”列的值“中”既不是“左”也不是“右”\n"
+                                  "  表“用户横断面岩层线表”和“横断面岩层线表”中本线路有不能读入的行，不能保存!"))
+      << transcript.text();
+  input.OnSaveRecord();  // the last station queried, saved as shown
+  transcript.clear();
+  platform::queueAnswer("msg", "IDNO");  // not loaded again
+  EXPECT_FALSE(input.OnWriteDatabase());
+  EXPECT_TRUE(transcript.contains("表“用户横断面岩层线表”和“横断面岩层线表”中本线路有不能读入的行, "
+                                  "本面板没有载入它们的全部记录, 本次没有写入任何数据。"))
+      << transcript.text();
+  EXPECT_FALSE(transcript.contains("成功写入数据库"));
+  EXPECT_EQ(TableRows(kBase.userTable), user);
+  EXPECT_EQ(TableRows(kBase.designTable), design);
+}
+
 // A line that starts from the ground-line table (no user rows yet): stored,
 // loaded again from the user table and stored again, the same rows. The
 // ground-line rows begin with the centre point (0, 0) themselves.

@@ -5,61 +5,18 @@
 // the dialog is made larger, and the docked palette showing the whole dialog.
 #include <gtest/gtest.h>
 
-#include "PelloryDlg.h"
-#include "PelloryPalette.h"
-#include "arx/edcmdline.h"
-#include "fixtures/scheme_db.h"
-#include "resources/PelloryResources.h"
-#include "shared/drawbase_support.h"
-#include "win/answers.h"
-#include "win/transcript.h"
-#include "win/winhost.h"
+#include "dialog_support.h"
 
 namespace {
 
 using namespace pellory_rc;
 
-class PelloryDlgTest : public ::testing::Test {
+class PelloryDlgTest : public dialogtest::PaletteTest {
  protected:
   void SetUp() override {
-    platform::resetWindowing();
-    RegisterPelloryResources();
-    CreateGroundLinePalette();  // without a project: the lists stay empty
+    PaletteTest::SetUp();
     ASSERT_EQ(GroundLinePaletteSets().size(), 1u);
-    dlg = InputDialogOf(GroundLinePaletteSets()[0]);
-    ASSERT_NE(dlg, nullptr);
   }
-  void TearDown() override {
-    CloseGroundLinePalettes();
-    platform::clearAnswers();
-    platform::resetWindowing();
-    if (!m_dir.empty()) fixtures::RemoveFolder(m_dir);
-  }
-  // A new scheme database in a scratch folder, the dialog's; its path.
-  std::string NewDatabase() {
-    m_dir = fixtures::MakeTempFolder("pellory_dlg");
-    const std::string db = m_dir + "/S1.mdb";
-    EXPECT_TRUE(fixtures::CreateSchemeDatabase(db));
-    dlg->Input().dbPath = db.c_str();
-    return db;
-  }
-  // The dialog's words, then 保存记录 and 存入数据库; whether it wrote.
-  ::testing::AssertionResult SaveAndStore(const std::string& words) {
-    transcript.clear();
-    Play(words + " 51 53\n@msg IDOK\n");
-    if (transcript.contains("成功写入数据库")) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << transcript.text();
-  }
-  void Play(const std::string& lines) {
-    platform::RunResult r = platform::runScriptText(lines);
-    ASSERT_TRUE(r.ok) << r.error << "\n" << transcript.text();
-  }
-  HWND Control(int id) const { return ::GetDlgItem(dlg->m_hWnd, id); }
-  static bool Within(HWND focus, HWND window) { return focus == window || ::IsChild(window, focus); }
-
-  platform::TranscriptCapture transcript;
-  CPelloryDlg* dlg = nullptr;
-  std::string m_dir;
 };
 
 TEST_F(PelloryDlgTest, PageDownWalksTheFocusAndComesBackToTheChainage) {

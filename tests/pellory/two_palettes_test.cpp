@@ -157,6 +157,9 @@ TEST_F(TwoPalettes, ALongLineStoredAgainGoesThroughAndAnotherProgramsChangeInIts
     designNow = TableRows("横断面岩层线表");
     ASSERT_NE(userNow, user);
     transcript.clear();
+    // Loaded after the first case changed its last user row, the line holds
+    // a station whose rows agree in no form: the store asks about it first.
+    if (c.otherPalette) platform::queueAnswer("msg", "IDYES");
     platform::queueAnswer("msg", "IDNO");
     EXPECT_FALSE(input.OnWriteDatabase());
     EXPECT_TRUE(transcript.contains(TableChangedText("用户横断面岩层线表").GetString())) << transcript.text();

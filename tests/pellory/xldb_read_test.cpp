@@ -131,7 +131,7 @@ TEST_F(GroundLineReadTest, PointCountsAndSidesAreBounded) {
       {"左", 150, 100, 0},  // cut to 100 with a note
       {"右", 100, 0, 100},
       {"左", -3, 0, 0},
-      {"中", 4, 0, 0},  // neither side
+      {"中", 4, -1, -1},  // neither side: refused, no record
   };
   std::vector<CrossSectionRow> rows;
   for (const Case& c : cases) {
@@ -142,8 +142,8 @@ TEST_F(GroundLineReadTest, PointCountsAndSidesAreBounded) {
   std::string error;
   ASSERT_TRUE(fixtures::AppendGroundLineRows(m_db, "横断面地面线表", false, rows, false, &error)) << error;
   ASSERT_EQ(Read("横断面地面线表"), 1);
-  ASSERT_EQ(xl.groundLines.GetSize(), 4);
-  for (size_t i = 0; i < std::size(cases); ++i) {
+  ASSERT_EQ(xl.groundLines.GetSize(), 3);
+  for (size_t i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
     const earthline& r = xl.groundLines[static_cast<INT_PTR>(i)];
     EXPECT_EQ(r.leftCount, cases[i].left);
@@ -151,6 +151,9 @@ TEST_F(GroundLineReadTest, PointCountsAndSidesAreBounded) {
   }
   EXPECT_DOUBLE_EQ(xl.groundLines[0].left[99].distance, 49.5);
   EXPECT_TRUE(transcript.contains("横断面地面线表 DK0+100.00 左侧: 地面点数150超过100")) << transcript.text();
+  EXPECT_TRUE(transcript.contains("有1行不能读入:\n  表“横断面地面线表”ID为4的行: “左或右”列的值“中”既不是“左”也不是“右”\n"
+                                  "  这些行没有读入。"))
+      << transcript.text();
 }
 
 // ---- User rock-layer tables -----------------------------------------------------------
@@ -201,6 +204,49 @@ TEST_F(RockLayerReadTest, RockTypeOrdinarySoilIsTwoInEveryUserTable) {
     }
     EXPECT_EQ(SideOf(xl.rockLayers[0], true), (Points{{2, 0.5}}));
     EXPECT_EQ(SideOf(xl.rockLayers[1], false), (Points{{3, -2}}));
+  }
+}
+
+// A row whose 左或右 is neither 左 nor 右 (written by another program) was
+// read as a record without points: its partner's centre point, which the
+// store puts in front of both rows, was then taken for a point of the
+// user's. The reader refuses the row in every user table, naming the table,
+// the row by its ID and the column, and reads the others.
+TEST_F(RockLayerReadTest, ARowNeitherLeftNorRightIsRefusedNamingTheTableTheRowAndTheColumn) {
+  struct Case {
+    const char* table;
+    bool detour;
+    const char* side;   // the damaged row's 左或右
+    const char* shown;  // as the message shows it: a long value cut to 20 GBK bytes
+  };
+  const Case cases[] = {
+      {"用户横断面岩层线表", false, "中", "中"},
+      {"用户左线绕行段横断面岩层线表", true, "left and right and left again", "left and right and l…"},
+      {"用户右线绕行段横断面岩层线表", true, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table);
+    Sql(fixtures::RockLayerTableSql(c.table, c.detour));
+    // A rock-layer pair with the writer's centre point (0, 1.5) in front of
+    // both rows, the right one damaged, and a station after it.
+    std::vector<fixtures::Row> rows = {{"DK", "100", "101", "1", "3", "左", "3", "0", "1.5", "2", "1", "5", "1.5"},
+                                       {"DK", "100", "101", "1", "3", c.side, "2", "0", "1.5", "2", "2"},
+                                       {"DK", "120", "101", "0", "2", "左", "1", "2", "0.5"}};
+    if (c.detour)
+      for (fixtures::Row& row : rows) row.insert(row.begin(), "1");
+    Fill(c.table, rows);
+    const std::string id = Query(std::string("select ID from ") + c.table + " where 中桩里程数 = 100 and 岩层性质 = 3 "
+                                 "order by ID")[1][0];
+    transcript.clear();
+    ASSERT_EQ(Read(c.table, c.detour ? "绕行段编号=1" : ""), 1);
+    ASSERT_EQ(xl.rockLayerCount, 2);
+    ASSERT_EQ(xl.rockLayers.GetSize(), 2);
+    EXPECT_EQ(SideOf(xl.rockLayers[0], true), (Points{{0, 1.5}, {2, 1}, {5, 1.5}}));
+    EXPECT_EQ(xl.rockLayers[1].chainage, 120);
+    EXPECT_EQ(xl.refusedRowCount, 1);
+    EXPECT_TRUE(transcript.contains("有1行不能读入:\n  表“" + std::string(c.table) + "”ID为" + id + "的行: “左或右”列的值“" +
+                                    c.shown + "”既不是“左”也不是“右”\n  这些行没有读入。"))
+        << transcript.text();
   }
 }
 

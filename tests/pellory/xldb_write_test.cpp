@@ -150,19 +150,24 @@ TEST_F(WriteTest, HeadColumnsAndTheLastPointGoWhereTheTableHasThem) {
                   {"3", "zk ", "1234.5", "101.2345", "2", "5", "右", "2", "NULL", "NULL", "NULL"}}));
 }
 
-// A station whose one side is too long for its row is left out with both
-// its sides (the design would otherwise read it with one side), named in the
-// message; the other stations are written.
-TEST_F(WriteTest, ASideTooLongLeavesOutItsPartnerAndIsNamed) {
-  Points offCentre;  // 100 points, the first off the centre: 101 with the centre point
+// A station whose one side is too long for its row (100 points, the first
+// off the centre: 101 with the centre point) cannot be written: the rewrite
+// would take its rows out of the table, so the whole write is refused,
+// naming it, and the table keeps every row it held.
+TEST_F(WriteTest, ASideTooLongRefusesTheWriteAndTheTableKeepsItsRows) {
+  ASSERT_EQ(Write({Record(100, 0, {{1, 0}}, {}), Record(100, 0, {}, {{3.0, 0.2}})}, "横断面岩层线表"), 1);
+  const Rows before = Query("select * from 横断面岩层线表 order by ID");
+  Points offCentre;
   for (int k = 0; k < 100; ++k) offCentre.emplace_back(1.0 + k, 0.0);
-  ASSERT_EQ(Write({Record(100, 0, offCentre, {}), Record(100, 0, {}, {{3.0, 0.2}}), Record(120, 0, {{1, 0}}, {}),
+  transcript.clear();
+  EXPECT_EQ(Write({Record(100, 0, offCentre, {}), Record(100, 0, {}, {{3.0, 0.2}}), Record(120, 0, {{1, 0}}, {}),
                    Record(120, 0, {}, {{2, 0}})},
                   "横断面岩层线表"),
-            1);
-  EXPECT_EQ(Query("select 中桩里程数, 左或右 from 横断面岩层线表 order by ID"), (Rows{{"120", "左"}, {"120", "右"}}));
-  EXPECT_TRUE(transcript.contains("两侧都未写入横断面岩层线表")) << transcript.text();
-  EXPECT_TRUE(transcript.contains("DK0+100.00 层0: 左侧100个点")) << transcript.text();
+            0);
+  EXPECT_EQ(Query("select * from 横断面岩层线表 order by ID"), before);
+  EXPECT_TRUE(transcript.contains("写横断面岩层线表失败: 以下桩号和层有一侧加上中桩点后超过100个点, 不能存入:\n"
+                                  "  DK0+100.00 层0: 左侧100个点\n  本次没有写入任何数据, 表中原有的记录保留不变。"))
+      << transcript.text();
   EXPECT_FALSE(transcript.contains("成功写入数据库"));
 }
 
@@ -256,13 +261,14 @@ TEST_F(WriteTest, ValuesNoLineHasWriteNothing) {
          r.left[1] = {5.0, -10000.5};
        }),
        "DK0+100.00 层0: 左侧第2点“与中桩高程差”的值-10000.5不是线路可有的高差(应在-10000～10000之间)"},
-      // The rock layer's centre point: 0 + (100 − 0) × 5 / (5 − 4.99) = 50000,
-      // from first points that are a line's each.
+      // The rock layer's centre point: 0 + (100 − 0) × 5 / (5 − 4.9921875) =
+      // 64000 (every step exact in binary), from first points that are a
+      // line's each.
       {"a centre height computed beyond the bounds", with([](earthline& r) {
          r.left[0] = {5.0, 0.0};
-         r.right[0] = {-4.99, 100.0};  // its partner's right point
+         r.right[0] = {-4.9921875, 100.0};  // its partner's right point
        }, 1),
-       "DK0+100.00 层1: 由两侧第1点算得的中桩点“与中桩高程差”的值50000不是线路可有的高差(应在-10000～10000之间)"},
+       "DK0+100.00 层1: 由两侧第1点算得的中桩点“与中桩高程差”的值64000不是线路可有的高差(应在-10000～10000之间)"},
       {"the bounds themselves", with([](earthline& r) {
          r.chainage = 1e7;
          r.elevation = -1000;

@@ -2,6 +2,7 @@
 // type, through the ADO objects.
 #include <gtest/gtest.h>
 
+#include "fixtures/run_command.h"
 #include "platform/ado_support.h"
 
 namespace {
@@ -105,6 +106,52 @@ TEST(AdoSqlTest, PutsAreConvertedByTheDeclaredTypeAndReadBackTyped) {
     EXPECT_TRUE(sameValue(v, c.stored));
     EXPECT_STREQ(ado_test::cell(rs, "other").bstrVal, "kept");
     EXPECT_EQ(ado_test::cell(rs, 0L).lVal, 1);
+  }
+}
+
+// Values another program stored that the column could not hold as they are
+// come back as they are, for the reader to judge: a fraction in a
+// whole-number column, a text with a group separator in a number column (a
+// decimal comma in one locale, thousands in another). What the column does
+// hold is read typed as before.
+TEST(AdoSqlTest, AValueAnotherProgramStoredThatTheColumnCannotHoldComesBackAsItIs) {
+  struct Case {
+    const char* type;
+    const char* stored;  // an SQLite literal
+    VARTYPE vt;
+    _variant_t value;
+  };
+  const Case cases[] = {
+      {"INTEGER", "3.7", VT_R8, _variant_t(3.7)},
+      {"smallint", "-0.5", VT_R8, _variant_t(-0.5)},
+      {"INTEGER", "'3,7'", VT_BSTR, _variant_t("3,7")},
+      {"DOUBLE PRECISION", "'12,5'", VT_BSTR, _variant_t("12,5")},
+      {"DOUBLE PRECISION", "'1,2,3'", VT_BSTR, _variant_t("1,2,3")},
+      {"single", "'1,5'", VT_BSTR, _variant_t("1,5")},
+      // Held as they are: typed.
+      {"INTEGER", "4.0", VT_I4, _variant_t(4)},
+      {"INTEGER", "'12'", VT_I4, _variant_t(12)},
+      {"DOUBLE PRECISION", "'12.5'", VT_R8, _variant_t(12.5)},
+      {"VARCHAR", "'12,5'", VT_BSTR, _variant_t("12,5")},
+  };
+  TestDb db;
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string table = "s" + std::to_string(n++);
+    SCOPED_TRACE(table + " " + c.type + " " + c.stored);
+    ASSERT_EQ(db.exec("create table " + table + " (ID counter, v " + c.type + ")"), S_OK);
+    std::string out;
+    ASSERT_EQ(fixtures::RunCommand("sqlite3 '" + db.path + "' \"insert into " + table + "(v) values(" + c.stored +
+                                       ")\"",
+                                   &out),
+              0)
+        << out;
+    _RecordsetPtr rs = db.open("select * from " + table, adLockReadOnly);
+    ASSERT_TRUE(rs);
+    ASSERT_FALSE(ado_test::eof(rs));
+    const _variant_t v = ado_test::cell(rs, "v");
+    EXPECT_EQ(v.vt, c.vt);
+    EXPECT_TRUE(sameValue(v, c.value));
   }
 }
 

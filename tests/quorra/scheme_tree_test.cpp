@@ -65,6 +65,17 @@ TEST_F(NavigatorTest, BuildingListsTheSchemesAndPicksTheCurrentOne) {
       {"an empty data folder: the template becomes the scheme's database", "c", true, {}, {}, {"技术标准"}, "c",
        "c\n", "data\\c.mdb", {kNoScheme}, {}},
       {"no project file", nullptr, true, {"a.mdb"}, {}, {}, "", nullptr, "", {kNoProject}, {}},
+      // The modules read the first word of `project`: a name with a blank is
+      // never written there, and one written so before is said, not replaced.
+      {"project names a scheme without a database: the last listed whose name reads back becomes current", "c",
+       true, {"a.mdb", "b 2.mdb"}, {}, {"技术标准", "a", "b 2"}, "a", "a\r\n", "data\\a.mdb", {}, {kNoScheme}},
+      {"project chose a scheme with a blank in its name: said, project kept", "b 2", true, {"a.mdb", "b 2.mdb"}, {},
+       {"技术标准", "a", "b 2"}, "b", "b 2\n", "",
+       {"project所选的方案\"b 2\"名字中有空白, 而各模块只读它的第一个词, 会在方案\"b\"上工作: "
+        "方案树不设当前方案, project文件保持原样。"},
+       {}},
+      {"every scheme has a blank in its name: none is made current", "c", true, {"a 1.mdb", "b 2.mdb"}, {},
+       {"技术标准", "a 1", "b 2"}, "c", "c\n", "", {"方案数据库的名字都有空白, 没有一个能设为当前方案"}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -167,6 +178,35 @@ TEST_F(NavigatorTest, AClickMakesItsSchemeCurrentAndTitlesTheFrame) {
     EXPECT_EQ(FrameTitle(), ProjectWindowsPath() + "\\" + s.title);
     EXPECT_EQ(std::string(g_SchemeDatabasePath.GetString()), ProjectWindowsPath() + "\\" + s.title);
   }
+}
+
+// A click on a scheme whose name has a blank wrote it to `project`, whose
+// first word the modules read: CALTWB then wrote another scheme ("方案 1"
+// read as "方案"). Now the click says why the scheme is not made current, and
+// `project` and the current scheme stay; its tables still open from the tree,
+// on its own database.
+TEST_F(NavigatorTest, AClickOnASchemeWithABlankInItsNameLeavesTheCurrentScheme) {
+  MakeProject("a");
+  AddDatabase("a.mdb");
+  AddDatabase("方案 1.mdb");
+  OpenTree();
+  const std::string current = ProjectWindowsPath() + "\\data\\a.mdb";
+  platform::TranscriptCapture transcript;
+  EXPECT_EQ(Play({"206=\"方案 1/输入数据\""}), "");
+  EXPECT_TRUE(transcript.contains("方案名\"方案 1\"中有空白, 而各命令只读project文件的第一个词(\"方案\"), "
+                                  "所以不能设它为当前方案; 请把方案数据库方案 1.mdb改名为不含空白的名字。"))
+      << transcript.text();
+  EXPECT_EQ(ProjectFileText(), "a\n");
+  EXPECT_EQ(std::string(g_SchemeName.GetString()), "a");
+  EXPECT_EQ(std::string(g_SchemeDatabasePath.GetString()), current);
+  EXPECT_EQ(Play({"206:dbl=\"方案 1/输入数据/插旗/基线/车站\""}), "");
+  CTableEditorDlg* editor = OpenedTableEditor(SchemeTableIndex("车站"));
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(std::string(editor->DatabasePath().GetString()), ProjectWindowsPath() + "\\data\\方案 1.mdb");
+  EXPECT_EQ(ProjectFileText(), "a\n");
+  // A scheme whose name reads back is made current as ever.
+  EXPECT_EQ(Play({"206=a"}), "");
+  EXPECT_EQ(ProjectFileText(), "a\r\n");
 }
 
 TEST_F(NavigatorTest, TechnicalStandardsLoadsKestrowAndSendsItsCommandEachTime) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "ChainageRanges.h"
 #include "DialogSupport.h"
 #include "mfc/ddx.h"
 #include "resources/CorvaneResources.h"
@@ -64,10 +65,43 @@ BOOL CEarthworkDlg::OnInitDialog() {
   m_baseline = (m_choice.lines & EarthworkChoice::kBaseline) != 0;
   m_left = (m_choice.lines & EarthworkChoice::kLeftDetours) != 0;
   m_right = (m_choice.lines & EarthworkChoice::kRightDetours) != 0;
-  BaselineRangeFromBreakTable(m_choice.startText, m_choice.endText);
+  if (BaselineBreakTable(m_breaks)) BaselineRangeOfBreaks(m_breaks, m_choice.startText, m_choice.endText);
   CDialog::OnInitDialog();
   EnableRange();
   return TRUE;
+}
+
+bool CEarthworkDlg::RangeHolds() const {
+  // Each chosen line judges the range on its own chainages, as the command
+  // does; here the lines are the scheme's break tables.
+  std::vector<std::vector<BreakRecord>> tables;
+  if (m_choice.lines & EarthworkChoice::kBaseline) tables.push_back(m_breaks);
+  for (int side : {-1, 1}) {
+    if (!(m_choice.lines & (side < 0 ? EarthworkChoice::kLeftDetours : EarthworkChoice::kRightDetours))) continue;
+    std::vector<std::vector<BreakRecord>> detours;
+    DetourBreakTables(side, detours);
+    for (std::vector<BreakRecord>& t : detours)
+      if (!t.empty()) tables.push_back(std::move(t));
+  }
+  std::vector<LineChainages> lines;
+  for (const std::vector<BreakRecord>& t : tables) lines.push_back(LineOfBreakTable(t));
+  if (lines.empty()) lines.emplace_back();  // no line to judge by: the texts are checked
+  CString start = m_choice.startText, end = m_choice.endText;
+  start.Trim();
+  end.Trim();
+  std::vector<RangeOnLine> findings;
+  const CString problem = RangeOverLines(
+      start, end, lines, [](size_t, const RangeOnLine& r) { return r.finding == RangeFinding::kOnLine; },
+      "里程范围" + start + "～" + end + "不在线路上", findings);
+  if (problem.IsEmpty()) return true;
+  AfxMessageBox(problem + ", 土石方数量未计算!");
+  return false;
+}
+
+void CEarthworkDlg::OnOK() {
+  if (!UpdateData(TRUE)) return;
+  if (!m_choice.wholeLine && !RangeHolds()) return;
+  EndDialog(IDOK);
 }
 
 void CEarthworkDlg::EnableRange() {
@@ -125,7 +159,7 @@ BOOL CDrawLinesDlg::OnInitDialog() {
   m_right = m_choice.rightDetour;
   m_leftNumber = m_choice.leftIndex + 1;
   m_rightNumber = m_choice.rightIndex + 1;
-  BaselineRangeFromBreakTable(m_choice.baselineStart, m_choice.baselineEnd);
+  if (BaselineBreakTable(m_breaks)) BaselineRangeOfBreaks(m_breaks, m_choice.baselineStart, m_choice.baselineEnd);
   CDialog::OnInitDialog();
   EnableLines();
   return TRUE;
@@ -136,6 +170,40 @@ void CDrawLinesDlg::EnableLines() {
   for (int id : {kDlBaseline, kDlBaseStart, kDlBaseEnd, kDlLeft, kDlLeftIndex, kDlLeftStart, kDlLeftEnd, kDlRight,
                  kDlRightIndex, kDlRightStart, kDlRightEnd})
     GetDlgItem(id)->EnableWindow(chosen);
+}
+
+bool CDrawLinesDlg::RangesHold() const {
+  const SectionDrawingChoice& c = m_choice;
+  if (c.drawAll) return true;
+  // Each chosen line's range on that line, as the drawing run judges it.
+  auto holds = [](const CString& name, const CString& start, const CString& end,
+                  const std::vector<BreakRecord>& table) {
+    const RangeOnLine r = FindRangeOnLine(start, end, LineOfBreakTable(table), kDrawingRange);
+    if (r.finding == RangeFinding::kOnLine) return true;
+    AfxMessageBox(name + r.problem + "!");
+    return false;
+  };
+  if (c.baseline && !holds(CString(), c.baselineStart, c.baselineEnd, m_breaks)) return false;
+  for (int side : {-1, 1}) {
+    if (!(side < 0 ? c.leftDetour : c.rightDetour)) continue;
+    // A detour the scheme does not have is left to the drawing run, which
+    // names it; its texts must still read.
+    const int index = side < 0 ? c.leftIndex : c.rightIndex;
+    std::vector<std::vector<BreakRecord>> detours;
+    DetourBreakTables(side, detours);
+    const bool known = index >= 0 && index < static_cast<int>(detours.size());
+    const std::vector<BreakRecord> table = known ? detours[static_cast<size_t>(index)] : std::vector<BreakRecord>();
+    if (!holds(DetourLineName(side, index) + ": ", side < 0 ? c.leftStart : c.rightStart,
+               side < 0 ? c.leftEnd : c.rightEnd, table))
+      return false;
+  }
+  return true;
+}
+
+void CDrawLinesDlg::OnOK() {
+  if (!UpdateData(TRUE)) return;
+  if (!RangesHold()) return;
+  EndDialog(IDOK);
 }
 
 void CDrawLinesDlg::OnAll() { EnableLines(); }

@@ -39,13 +39,19 @@ class CEarthworkDlg : public CDialog {
 
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
+  // Closes only with a range the command can take (the command's messages):
+  // one that some chosen line holds, judged on the scheme's break tables;
+  // otherwise the dialog stays open with what was typed.
+  void OnOK() override;
   afx_msg void OnScope();
   DECLARE_MESSAGE_MAP()
 
  private:
   int m_range = 0;  // radio 2485 (0 whole line) / 2486 (1 range)
   int m_baseline = 1, m_left = 1, m_right = 1;
+  std::vector<BreakRecord> m_breaks;  // the baseline's 断链表, read as the dialog opens
   void EnableRange();
+  bool RangeHolds() const;
 };
 
 class CDrawLinesDlg : public CDialog {
@@ -55,6 +61,10 @@ class CDrawLinesDlg : public CDialog {
 
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
+  // Closes only with ranges the drawing run can take (its messages): each
+  // chosen line's range on that line, judged on the scheme's break tables;
+  // otherwise the dialog stays open with what was typed.
+  void OnOK() override;
   afx_msg void OnAll();
   afx_msg void OnPick();
   DECLARE_MESSAGE_MAP()
@@ -62,5 +72,7 @@ class CDrawLinesDlg : public CDialog {
  private:
   int m_all = 1, m_baseline = 1, m_left = 0, m_right = 0;
   int m_leftNumber = 1, m_rightNumber = 1;  // detours numbered from 1 in the dialog
+  std::vector<BreakRecord> m_breaks;  // the baseline's 断链表, read as the dialog opens
   void EnableLines();
+  bool RangesHold() const;
 };

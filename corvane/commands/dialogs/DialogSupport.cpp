@@ -2,9 +2,11 @@
 
 #include "DialogSupport.h"
 
-#include <cmath>
+#include <algorithm>
+#include <utility>
 
-#include "GroundLines.h"
+#include "ChainageRanges.h"
+#include "DesignerGlobals.h"
 #include "XLDataBase.h"
 #include "arx/adscodes.h"
 #include "arx/edinput.h"
@@ -34,17 +36,22 @@ void BaselineRangeOfBreaks(const std::vector<BreakRecord>& breaks, CString& star
 }
 
 bool BreakTableRangeHolds(const std::vector<BreakRecord>& breaks, const CString& start, const CString& end) {
-  // The mileage runs from the first break's chainage ahead and grows by the
-  // chainage between each break and the next.
-  double first = -HUGE_VAL, last = HUGE_VAL;
-  if (!breaks.empty()) {
-    first = breaks.front().before + breaks.front().length;
-    last = first;
-    for (size_t i = 1; i < breaks.size(); ++i) last += breaks[i].before - (breaks[i - 1].before + breaks[i - 1].length);
-  }
   double startMileage = 0.0, endMileage = 0.0;
-  return CheckedChainageRange(start, end, static_cast<int>(breaks.size()), breaks.data(), first, last, startMileage,
-                              endMileage);
+  return CheckedChainageRange(start, end, LineOfBreakTable(breaks), startMileage, endMileage);
+}
+
+bool DetourBreakTables(int side, std::vector<std::vector<BreakRecord>>& tables) {
+  tables.clear();
+  if (!ReadProjectAndScheme()) return false;
+  XLDataBase db;
+  if (db.ReadTable(SchemeDatabasePath(), side < 0 ? "左线断链表" : "右线断链表") != 1) return false;
+  const int count = db.sideBreaks != nullptr ? std::max(db.sideBreakCount, 0) : 0;
+  int sections = 0;
+  for (int i = 0; i < count; ++i)
+    sections = std::max(sections, std::min(db.sideBreaks[i].number + 1, kMaxDetourDesigners));
+  for (int section = 0; section < sections; ++section)
+    tables.push_back(DetourBreakTable(db.sideBreaks, count, section));
+  return true;
 }
 
 bool BaselineRangeFromBreakTable(CString& start, CString& end) {

@@ -35,6 +35,12 @@ void BaselineRangeOfBreaks(const std::vector<BreakRecord>& breaks, CString& star
 // is shown when not.
 bool BreakTableRangeHolds(const std::vector<BreakRecord>& breaks, const CString& start, const CString& end);
 
+// The break table of each detour section of a side (-1 left, 1 right) from
+// the scheme's 左线断链表 or 右线断链表, by its number (编号, from 0; a
+// number without points has an empty table). False, and none, when the
+// table cannot be read.
+bool DetourBreakTables(int side, std::vector<std::vector<BreakRecord>>& tables);
+
 // Hides `dialog`, asks for a point with `prompt` and shows the dialog again.
 // The point's X and Y are truncated toward zero to whole numbers. False when
 // no point was given.

@@ -2,10 +2,12 @@
 
 #include "SlopeWidthDlg.h"
 
-#include <cstdlib>
+#include <algorithm>
 
+#include "TableNumbers.h"
 #include "mfc/app.h"
 #include "mfc/ddx.h"
+#include "project/LineBounds.h"
 #include "resources/CorvaneResources.h"
 
 using namespace corvane_rc;
@@ -144,17 +146,60 @@ void CSlopeWidthDlg::OnDelete() {
   SelectRows(at >= 1 ? std::set<int>{at} : std::set<int>{});
 }
 
+namespace {
+
+// A typed value: a blank is 0, as an empty new grade row has it; any other
+// text must be a number within the bounds of its kind. "" when it is, else
+// what is wrong with it, naming `place` and `column`.
+CString TypedValueFault(const CString& text, const CString& place, const char* column, LineValue kind,
+                        double& value) {
+  CString trimmed = text;
+  trimmed.Trim();
+  value = 0.0;
+  if (trimmed.IsEmpty()) return CString();
+  if (!ParseFiniteNumber(trimmed, value)) return place + "“" + column + "”的\"" + trimmed + "\"不是数";
+  if (WithinLineBounds(kind, value)) return CString();
+  return place + LineValueFault(column, kind, value);
+}
+
+}  // namespace
+
 void CSlopeWidthDlg::OnOK() {
   // A cell still being typed in counts.
   m_grid.EndEditing();
   if (!UpdateData(TRUE)) return;
-  m_rowCount = GridRowCount() - 1;
-  if (m_rowCount > kMaxGrades) m_rowCount = kMaxGrades;
-  for (int i = 1; i <= m_rowCount; ++i) {
-    m_ratio[i - 1] = std::atof(m_grid.GetItemText(i, 1).GetString());
-    m_height[i - 1] = std::atof(m_grid.GetItemText(i, 2).GetString());
-    m_berm[i - 1] = std::atof(m_grid.GetItemText(i, 3).GetString());
+  // Every value is checked before any is taken: a refused OK leaves the
+  // dialog open with what was typed, and the members as they were.
+  const int rows = std::min(GridRowCount() - 1, static_cast<int>(kMaxGrades));
+  struct Column {
+    int index;
+    const char* name;
+    LineValue kind;
+    double* values;
+  };
+  double ratio[kMaxGrades] = {}, height[kMaxGrades] = {}, berm[kMaxGrades] = {};
+  const Column columns[] = {{1, "边坡系数", LineValue::SlopeRatio, ratio},
+                            {2, "限制高(m)", LineValue::Height, height},
+                            {3, "平台宽(m)", LineValue::Offset, berm}};
+  CString fault;
+  double width = 0.0;
+  for (int i = 1; i <= rows && fault.IsEmpty(); ++i) {
+    CString place;
+    place.Format("第%d级边坡", i);
+    for (const Column& c : columns) {
+      fault = TypedValueFault(m_grid.GetItemText(i, c.index), place, c.name, c.kind, c.values[i - 1]);
+      if (!fault.IsEmpty()) break;
+    }
   }
+  if (fault.IsEmpty()) fault = TypedValueFault(m_width, CString(), "路面宽", LineValue::Offset, width);
+  if (!fault.IsEmpty()) {
+    AfxMessageBox(fault + ", 未修改!");
+    return;
+  }
+  m_rowCount = rows < 0 ? 0 : rows;
+  std::copy(ratio, ratio + kMaxGrades, m_ratio);
+  std::copy(height, height + kMaxGrades, m_height);
+  std::copy(berm, berm + kMaxGrades, m_berm);
   EndDialog(IDOK);
 }
 

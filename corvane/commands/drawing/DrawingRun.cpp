@@ -10,9 +10,10 @@
 // when SAVEFILE found that another program has written the files since the
 // design was made or read, and could not save it.
 
-#include <algorithm>
 #include <utility>
+#include <vector>
 
+#include "ChainageRanges.h"
 #include "CrossSectionDesigner.h"
 #include "DesignerGlobals.h"
 #include "EarthworkRows.h"
@@ -28,29 +29,59 @@ bool HoldsDesign(const CrossSectionDesigner& d) {
   return d.baseline != nullptr && d.SectionCount() > 0 && d.sectionsDesigned != 0;
 }
 
-// The range of a line from two chainage texts of it; an empty text is its
-// first or last section. False when the line has no sections.
-bool RangeOf(const CrossSectionDesigner& d, const CString& startText, const CString& endText, double& start,
-             double& end) {
-  if (d.SectionCount() == 0) return false;
-  start = startText.IsEmpty() ? d.sections.front().mileage : LineChainageToMileage(d, startText.GetString());
-  end = endText.IsEmpty() ? d.sections.back().mileage : LineChainageToMileage(d, endText.GetString());
-  if (start > end) std::swap(start, end);
+// One line chosen with its range: its designer (null for a detour the design
+// does not have), its side (0 the baseline) and index, and the range once
+// judged (mileages on its own line).
+struct ChosenLine {
+  CrossSectionDesigner* designer;
+  int side;
+  int index;
+  CString startText;
+  CString endText;
+  double start = 0.0;
+  double end = 0.0;
+};
+
+// The lines chosen in the dialog, each range judged on its own line before
+// anything is drawn: a text that is no chainage or names no place of the
+// line, a range that runs backwards or lies off the line refuses the run,
+// with the message that names the line. A chosen detour the design does not
+// have is named and left out.
+bool ChosenLines(CrossSectionDesigner& base, const SectionDrawingChoice& choice, std::vector<ChosenLine>& lines) {
+  if (choice.baseline) lines.push_back({&base, 0, 0, choice.baselineStart, choice.baselineEnd});
+  if (base.lineKind == "双线") {
+    if (choice.leftDetour)
+      lines.push_back({DetourDesigner(-1, choice.leftIndex), -1, choice.leftIndex, choice.leftStart, choice.leftEnd});
+    if (choice.rightDetour)
+      lines.push_back(
+          {DetourDesigner(1, choice.rightIndex), 1, choice.rightIndex, choice.rightStart, choice.rightEnd});
+  }
+  std::vector<ChosenLine> drawn;
+  for (ChosenLine& line : lines) {
+    if (line.side != 0 && (line.designer == nullptr || line.designer->SectionCount() == 0)) {
+      acutPrintf("\n没有%s的横断面\n", DetourLineName(line.side, line.index).GetString());
+      continue;
+    }
+    const RangeOnLine r = FindRangeOnLine(line.startText, line.endText, LineChainagesOf(*line.designer), kDrawingRange);
+    if (r.finding != RangeFinding::kOnLine) {
+      AfxMessageBox((line.side == 0 ? CString() : DetourLineName(line.side, line.index) + ": ") + r.problem + "!");
+      return false;
+    }
+    line.start = r.start;
+    line.end = r.end;
+    drawn.push_back(line);
+  }
+  lines = std::move(drawn);
   return true;
 }
 
-// One chosen detour of a side over its range, on its sheet beside the origin.
-void DrawChosenDetour(CrossSectionDesigner& base, int side, int index, const CString& startText,
-                      const CString& endText, const SectionDrawingChoice& choice, int flag) {
-  CrossSectionDesigner* d = DetourDesigner(side, index);
-  double start = 0.0, end = 0.0;
-  if (d == nullptr || !RangeOf(*d, startText, endText, start, end)) {
-    acutPrintf("\n没有%s绕行段%d的横断面\n", side < 0 ? "左线" : "右线", index);
-    return;
-  }
-  const double y = choice.originY + (side < 0 ? 500.0 : -500.0) * g_DrawingFactor;
-  base.DrawDetourSectionsInRange(DetourDesignerArray(side), index, start, end,
-                                 d->segmentOnDetour.sml2, d->segmentOnDetour.eml2, side < 0 ? "左" : "右",
+// One chosen detour over its range, on its sheet beside the origin.
+void DrawChosenDetour(CrossSectionDesigner& base, const ChosenLine& line, const SectionDrawingChoice& choice,
+                      int flag) {
+  const CrossSectionDesigner& d = *line.designer;
+  const double y = choice.originY + (line.side < 0 ? 500.0 : -500.0) * g_DrawingFactor;
+  base.DrawDetourSectionsInRange(DetourDesignerArray(line.side), line.index, line.start, line.end,
+                                 d.segmentOnDetour.sml2, d.segmentOnDetour.eml2, line.side < 0 ? "左" : "右",
                                  choice.originX, y, flag);
 }
 
@@ -66,6 +97,8 @@ int CrossSectionDesigner::CmdDrawSections(const SectionDrawingChoice& choice, in
   if (HoldsDesign(*this) && resultFiles.Outdated())
     acutPrintf("\n结果文件已被其他程序改写, 从结果文件重新读入横断面设计\n");
   if ((!HoldsDesign(*this) || resultFiles.Outdated()) && !ReadLastDesign()) return 0;
+  std::vector<ChosenLine> lines;
+  if (!choice.drawAll && !ChosenLines(*this, choice, lines)) return 0;
   // The lines drawn before give up their reactors to the new drawing; a
   // printing run makes none and leaves them.
   if (flag != 0) DetachSectionReactors();
@@ -80,14 +113,11 @@ int CrossSectionDesigner::CmdDrawSections(const SectionDrawingChoice& choice, in
     DrawAllSections(flag);
   } else {
     PrepareSectionSheet();
-    double start = 0.0, end = 0.0;
-    if (choice.baseline && RangeOf(*this, choice.baselineStart, choice.baselineEnd, start, end))
-      DrawBaseSections(start, end, flag);
-    if (lineKind == "双线") {
-      if (choice.leftDetour)
-        DrawChosenDetour(*this, -1, choice.leftIndex, choice.leftStart, choice.leftEnd, choice, flag);
-      if (choice.rightDetour)
-        DrawChosenDetour(*this, 1, choice.rightIndex, choice.rightStart, choice.rightEnd, choice, flag);
+    for (const ChosenLine& line : lines) {
+      if (line.side == 0)
+        DrawBaseSections(line.start, line.end, flag);
+      else
+        DrawChosenDetour(*this, line, choice, flag);
     }
   }
   sectionsDrawn = 1;

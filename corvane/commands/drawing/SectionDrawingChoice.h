@@ -31,3 +31,11 @@ struct SectionDrawingChoice {
   CString rightStart;
   CString rightEnd;
 };
+
+// How the drawing run and its dialog name a detour: by its number in the
+// dialog, from 1, as the section browser names it ("左线绕行段1" for index 0).
+inline CString DetourLineName(int side, int index) {
+  CString name;
+  name.Format("%s绕行段%d", side < 0 ? "左线" : "右线", index + 1);
+  return name;
+}

@@ -216,6 +216,36 @@ TEST_F(PlanSettingsDialog, ValuesThePlanCannotBeDrawnWithKeepTheDialogOpen) {
 
 // A database that cannot be opened is no scheme: its OK writes no scale file
 // for it (SCALE.none beside the project's own).
+// `project` holding a scheme whose name has a blank ("方案 1", as a navigator
+// that let it be chosen wrote it): the dialog proposed 方案.mdb, another
+// scheme. Now it says why and proposes none; a note after the name is read
+// as ever.
+TEST_F(PlanSettingsDialog, ASchemeWithABlankInItsNameIsNotProposedAsAnother) {
+  fs::copy_file(m_db, m_project / "data" / "方案 1.mdb");
+  fs::copy_file(m_db, m_project / "data" / "方案.mdb");
+  struct Case {
+    const char* project;
+    std::string path;  // the database the dialog shows
+    bool said;
+  } const cases[] = {
+      {"方案 1\r\n", "", true},
+      {"方案1 ; 旧的注释\r\n", m_dbWindows, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.project);
+    std::ofstream(m_project / "project") << c.project;
+    transcript.clear();
+    AnswerDialog("IDCANCEL");
+    ShownSettingsDlg dlg;
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(dlg.shown[IDC_DATABASE_PATH], c.path);
+    EXPECT_EQ(transcript.contains("所选的方案\"方案 1\"名字中有空白, 而各模块只读它的第一个词, 会在方案\"方案\"上工作: "
+                                  "不预设数据库, 请另选。"),
+              c.said)
+        << transcript.text();
+  }
+}
+
 TEST_F(PlanSettingsDialog, ADatabaseThatCannotBeOpenedGetsNoScaleFile) {
   AnswerDialog("217=\"" + platform::toWindowsPath((m_project / "data" / "none.mdb").string()) + "\" 2201=1 IDOK");
   CPlanSettingsDlg dlg;

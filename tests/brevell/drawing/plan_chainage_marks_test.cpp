@@ -5,6 +5,7 @@
 // marks' side +1 is +X (east), −1 is −X.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -318,6 +319,23 @@ TEST_F(ChainageMarks, ShortTablesAndZeroIntervalsAreSkipped) {
   empty.DrawMainChainageMarks(100, 1, 2, 1);
   EXPECT_TRUE(transcript.contains("断链表没有记录")) << transcript.text();
   EXPECT_EQ(Contents(kChainageLayer).count, 0u);
+}
+
+// A line of no real length (elements built from a curve table no line has,
+// 10^15 m long here) is marked only over the chainages a line can have
+// (LineBounds.h: up to 10^7): from K9990+000 every 1000 m, the marks at
+// K9991 .. K10000 and none beyond, and the walk ends.
+TEST_F(ChainageMarks, TheWalkOfMarksKeepsToTheChainagesALineCanHave) {
+  Draw(9990000, 1e15, {}, 1000, 1, -1);
+  const LayerContents marks = Contents(kChainageLayer);
+  std::vector<double> ticks;  // the marks' ticks (0.4h = 2 east of the line), as chainages
+  for (const LineItem& l : marks.lines) {
+    if (std::fabs(l.to.x - l.from.x - 2.0) < 1e-9 && std::fabs(l.from.x) < 1e-9) ticks.push_back(l.from.y + 9990000);
+  }
+  std::sort(ticks.begin(), ticks.end());
+  ASSERT_EQ(ticks.size(), 10u);
+  EXPECT_NEAR(ticks.front(), 9991000, 1e-3);
+  EXPECT_NEAR(ticks.back(), 10000000, 1e-3);
 }
 
 // ---- A detour segment -------------------------------------------------------------------

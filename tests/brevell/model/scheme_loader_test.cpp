@@ -269,6 +269,31 @@ TEST_F(SchemeLoader, CurveAndBreakTables) {
   EXPECT_STREQ(m_loader.sideBreaks[1].text.GetString(), "");
 }
 
+// A curve whose transitions are longer together than the curve refuses the
+// table (the rule the sections hold it to as well). The polygon turns a
+// quarter at (1000, 0): with R = 100 and 200 m transitions each the curve is
+// 200 + 50π = 357.080 m long, shorter than the 400 m of its transitions.
+TEST_F(SchemeLoader, ACurveWhoseTransitionsOverlapRefusesTheTable) {
+  // 交点号 N E 偏角 R 前缓 后缓
+  Fill("曲线表", {{"0", "0", "0", nullptr, nullptr, "25000", nullptr},
+                  {"1", "1000", "0", nullptr, "100", "200", "200"},
+                  {"2", "1000", "1000"}});
+  Load("曲线表");
+  ASSERT_EQ(m_loader.Refusals().size(), 1u);
+  EXPECT_STREQ(m_loader.Refusals().front().GetString(),
+               "曲线表第2行“前缓和曲线”与“后缓和曲线”之和400大于曲线长357.080, 前后缓和曲线重叠");
+  // Transitions within the curve read.
+  m_loader.Clear();
+  fixtures::RemoveFolder(m_dir);
+  SetUp();
+  Fill("曲线表", {{"0", "0", "0", nullptr, nullptr, "25000", nullptr},
+                  {"1", "1000", "0", nullptr, "100", "150", "150"},
+                  {"2", "1000", "1000"}});
+  Load("曲线表");
+  EXPECT_TRUE(m_loader.Refusals().empty());
+  EXPECT_EQ(m_loader.intersectionPoints.size(), 3u);
+}
+
 // Texts longer than their fixed fields are cut at a character boundary, and
 // each table load says so once.
 TEST_F(SchemeLoader, OverLongTextsAreCutAndReportedOnce) {

@@ -18,6 +18,7 @@
 #include "project/ProjectLocation.h"
 #include "project/TechParams.h"
 #include "fixtures/project_fixture.h"
+#include "fixtures/scheme_db.h"
 #include "resources/CorvaneResources.h"
 #include "win/answers.h"
 #include "win/resources.h"
@@ -210,7 +211,7 @@ TEST_F(CorvaneDialogs, OptionDialogsHandTheirChoicesToTheCommands) {
   EXPECT_EQ(fillCut.m_options.interpolateGroundLines, 0);
   EXPECT_EQ(fillCut.m_options.interval, 50.0);
 
-  Answer("@2484 2486=1 2490=0 2487=DK1+000 IDOK");
+  Answer("@2484 2486=1 2490=0 2487=DK1+000 2488=DK2+000 IDOK");
   CEarthworkDlg earthwork;
   ASSERT_EQ(earthwork.DoModal(), IDOK);
   EXPECT_EQ(earthwork.m_choice.wholeLine, 0);
@@ -308,6 +309,114 @@ TEST_F(CorvaneDialogs, FillCutOptionsTheCommandCannotRunWithKeepTheDialogOpen) {
   }
 }
 
+// A scheme whose baseline runs from DK1+000 with a short chain DK2+000 =
+// DK2+100 to DK4+000 (mileages 1000 .. 3900), and a left detour 1 (编号 0)
+// from DK2+500 = ZK2+500 to ZK3+010.5 = DK3+000.
+class CorvaneRangeDialogs : public CorvaneDialogs {
+ protected:
+  void SetUp() override {
+    CorvaneDialogs::SetUp();
+    const std::string db = m_projects.linuxPath("P/data/S1.mdb");
+    std::string error;
+    ASSERT_TRUE(fixtures::CreateSchemeDatabase(db, &error)) << error;
+    // 等号左里程冠号, 等号左里程数, 等号右里程冠号, 等号右里程数, 断链长度
+    ASSERT_TRUE(fixtures::FillTable(db, "断链表",
+                                    {{"DK", "1000", "DK", "1000", "0"},
+                                     {"DK", "2000", "DK", "2100", "100"},
+                                     {"DK", "4000", "DK", "4000", "0"}},
+                                    &error))
+        << error;
+    // 编号, 等号左里程冠号, 等号左里程数, 等号右里程冠号, 等号右里程数, 附注
+    ASSERT_TRUE(fixtures::FillTable(db, "左线断链表",
+                                    {{"0", "DK", "2500", "ZK", "2500", "左线绕行段一"},
+                                     {"0", "ZK", "3010.5", "DK", "3000", nullptr}},
+                                    &error))
+        << error;
+  }
+};
+
+// The drawing dialog's OK judges each chosen line's range on that line, as
+// the drawing run does: a text that names no place of the line (inside the
+// short chain, a prefix the line lacks) is refused like one that does not
+// read, with the run's message; a range given the wrong way round is drawn
+// the right way round, as the run draws it; a detour's range is judged on
+// the detour's own chainage, and a detour the scheme lacks is left to the
+// run, which names it. The dialog stays open with what was typed.
+TEST_F(CorvaneRangeDialogs, TheDrawingDialogRefusesARangeOffItsLine) {
+  struct Case {
+    const char* words;
+    const char* message;  // the refusal, or "" when taken
+  };
+  const Case cases[] = {
+      {"2470=DK2+050 2471=DK3+000", "起始里程DK2+050在线路上没有其位置!"},
+      {"2470=DK1+500 2471=XK3+000", "终止里程XK3+000在线路上没有其位置!"},
+      {"2470=abc", "起始里程\"abc\"不是里程!"},
+      {"2470=DK5+000 2471=DK6+000", "里程范围DK5+000～DK6+000不在线路上!"},
+      {"2470=DK3+000 2471=DK1+500", ""},  // the wrong way round: drawn from DK1+500
+      {"2470=DK2+000 2471=DK2+100", ""},  // both sides of the break
+      {"2469=0 2472=1 2474=ZK2+600 2475=ZK2+900", ""},
+      {"2469=0 2472=1 2474=DK2+600 2475=ZK2+900", "左线绕行段1: 起始里程DK2+600在线路上没有其位置!"},
+      {"2469=0 2472=1 2474=ZK3+500", "左线绕行段1: 起始里程ZK3+500在线路上没有其位置!"},  // DK past its end
+      {"2469=0 2472=1 2474=DK3+500 2475=DK3+600", "左线绕行段1: 里程范围DK3+500～DK3+600不在线路上!"},
+      {"2469=0 2476=1 2478=YK9e400", "右线绕行段1: 起始里程\"YK9e400\"不是里程!"},
+      {"2469=0 2472=1 2473=2 2474=ZK2+600", ""},  // no such detour: the run names it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words);
+    platform::TranscriptCapture transcript;
+    Answer(std::string("@2463 2464=0 ") + c.words + " IDOK");
+    if (*c.message) Answer("@2463 2464=1 IDOK");
+    CDrawLinesDlg dialog;
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(platform::pendingAnswers(), 0u);
+    if (*c.message) {
+      EXPECT_TRUE(transcript.contains(c.message)) << transcript.text();
+      EXPECT_EQ(dialog.m_choice.drawAll, 1);  // closed by the second answer
+    } else {
+      EXPECT_FALSE(transcript.contains("里程")) << transcript.text();
+      EXPECT_EQ(dialog.m_choice.drawAll, 0);
+    }
+  }
+}
+
+// CALTSF's dialog takes a range that some chosen line holds, each line
+// judging it on its own chainage (the baseline through 断链表, a detour
+// through its rows of 左线断链表), as the command does; an empty text is no
+// chainage here, as the command reads it.
+TEST_F(CorvaneRangeDialogs, TheEarthworkDialogRefusesARangeNoChosenLineHolds) {
+  struct Case {
+    const char* words;
+    const char* message;  // the refusal, or "" when taken
+  };
+  const Case cases[] = {
+      {"2487=XK3+000 2488=DK3+500", "起始里程XK3+000在线路上没有其位置, 土石方数量未计算!"},
+      {"2487=DK2+020 2488=DK2+080", "起始里程DK2+020在线路上没有其位置, 土石方数量未计算!"},
+      {"2487=DK2+500 2488=", "终止里程\"\"不是里程, 土石方数量未计算!"},
+      {"2487=DK3+500 2488=DK1+500", "起始里程DK3+500在终止里程DK1+500之后, 土石方数量未计算!"},
+      {"2487=DK5+000 2488=DK6+000", "里程范围DK5+000～DK6+000不在线路上, 土石方数量未计算!"},
+      {"2487=DK1+500 2488=DK3+500", ""},
+      // On the left detour alone: taken when the detours are chosen.
+      {"2487=ZK2+600 2488=ZK2+900", ""},
+      {"2489=1 2490=0 2491=0 2487=ZK2+600 2488=ZK2+900", "起始里程ZK2+600在线路上没有其位置, 土石方数量未计算!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words);
+    platform::TranscriptCapture transcript;
+    Answer(std::string("@2484 2486=1 ") + c.words + " IDOK");
+    if (*c.message) Answer("@2484 2485=1 IDOK");
+    CEarthworkDlg dialog;
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(platform::pendingAnswers(), 0u);
+    if (*c.message) {
+      EXPECT_TRUE(transcript.contains(c.message)) << transcript.text();
+      EXPECT_EQ(dialog.m_choice.wholeLine, 1);  // closed by the second answer
+    } else {
+      EXPECT_FALSE(transcript.contains("未计算")) << transcript.text();
+      EXPECT_EQ(dialog.m_choice.wholeLine, 0);
+    }
+  }
+}
+
 // ---- The slope and width dialog ------------------------------------------------------
 
 void FillThreeGrades(CSlopeWidthDlg& dialog) {
@@ -357,6 +466,64 @@ TEST_F(CorvaneDialogs, SlopeDialogShowsTheGradesAndEnterAndEscReachOkAndCancel) 
     EXPECT_EQ(d.m_workPoint, s.workPoint);
     EXPECT_EQ(d.m_wholeLine, s.whole);
   }
+}
+
+// The slope dialog's OK refuses a grade or a width that is no number or no
+// value a line has (the bounds of LineBounds.h: a slope ratio 0 to 100, a
+// limiting height a height difference, a berm and the formation width
+// distances across the line, ±10000), with its message; the dialog stays
+// open with what was typed and hands back nothing of it, and the next
+// answer's OK closes it. A blank cell is 0, as a new row's.
+TEST_F(CorvaneDialogs, SlopeDialogRefusesAGradeOrAWidthNoLineHas) {
+  struct Case {
+    const char* bad;      // words before the refused OK
+    const char* message;  // its refusal
+  };
+  const Case cases[] = {
+      {"288=1e300", "“路面宽”的值1e+300不是线路可有的距离(应在-10000～10000之间), 未修改!"},
+      {"288=10000.5", "“路面宽”的值10000.5不是线路可有的距离(应在-10000～10000之间), 未修改!"},
+      {"288=abc", "“路面宽”的\"abc\"不是数, 未修改!"},
+      {"286[2,1]=1e300", "第2级边坡“边坡系数”的值1e+300不是线路可有的坡率(应在0～100之间), 未修改!"},
+      {"286[1,1]=-0.5", "第1级边坡“边坡系数”的值-0.5不是线路可有的坡率(应在0～100之间), 未修改!"},
+      {"286[3,2]=-1e300", "第3级边坡“限制高(m)”的值-1e+300不是线路可有的高差(应在-10000～10000之间), 未修改!"},
+      {"286[1,3]=20000", "第1级边坡“平台宽(m)”的值20000不是线路可有的距离(应在-10000～10000之间), 未修改!"},
+      {"286[1,3]=12abc", "第1级边坡“平台宽(m)”的\"12abc\"不是数, 未修改!"},
+      {"286[2,1]=inf", "第2级边坡“边坡系数”的\"inf\"不是数, 未修改!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bad);
+    platform::TranscriptCapture transcript;
+    Answer(std::string("@2532 ") + c.bad + " 259");
+    Answer("@2532 288=12.5 286[2,1]=1.25 286[1,1]=1.5 286[3,2]=12 286[1,3]=2 259");
+    CSlopeWidthDlg dialog;
+    FillThreeGrades(dialog);
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_TRUE(transcript.contains(c.message)) << transcript.text();
+    EXPECT_EQ(platform::pendingAnswers(), 0u);
+    // Closed by the second answer: what it typed is handed over.
+    EXPECT_STREQ(dialog.m_width.GetString(), "12.5");
+    EXPECT_EQ(dialog.m_rowCount, 3);
+    EXPECT_EQ(dialog.m_ratio[0], 1.5);
+    EXPECT_EQ(dialog.m_ratio[1], 1.25);
+    EXPECT_EQ(dialog.m_height[2], 12.0);
+    EXPECT_EQ(dialog.m_berm[0], 2.0);
+  }
+}
+
+// The bounds themselves and a blank grade are taken.
+TEST_F(CorvaneDialogs, SlopeDialogTakesTheBoundsAndBlankCells) {
+  platform::TranscriptCapture transcript;
+  Answer("@2532 288=10000 286[1,1]=100 286[2,1]=0 286[3,2]=-10000 286[1,3]= 259");
+  CSlopeWidthDlg dialog;
+  FillThreeGrades(dialog);
+  ASSERT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_FALSE(transcript.contains("未修改")) << transcript.text();
+  EXPECT_STREQ(dialog.m_width.GetString(), "10000");
+  EXPECT_EQ(dialog.m_ratio[0], 100.0);
+  EXPECT_EQ(dialog.m_ratio[1], 0.0);
+  EXPECT_EQ(dialog.m_height[2], -10000.0);
+  EXPECT_STREQ(dialog.CellText(1, 3).GetString(), "");
+  EXPECT_EQ(dialog.m_berm[0], 0.0);
 }
 
 TEST_F(CorvaneDialogs, SlopeDialogRowsAreNumberedAfterAddAndDelete) {

@@ -111,6 +111,23 @@ TEST_F(SecondPassTest, ASaveOfTheDesignReadBackWritesEveryFileOfTheDesignRun) {
       EXPECT_TRUE(AfterFirstLine(again) == AfterFirstLine(bytes)) << "the records differ";
       continue;
     }
+    if (name == "HdmResultSet.方案1") {
+      // The set lists the same members and rows, those two with their new
+      // sizes and digests (and so under another id).
+      auto others = [](const std::string& text) {
+        std::vector<std::string> lines;
+        for (size_t at = text.find("\r\n") + 2, end; at < text.size(); at = end + 2) {
+          end = text.find("\r\n", at);
+          const std::string line = text.substr(at, end - at);
+          if (line.rfind("file HdmResultData ", 0) != 0 && line.rfind("file HdmDetailArea ", 0) != 0)
+            lines.push_back(line);
+        }
+        return lines;
+      };
+      EXPECT_EQ(others(again), others(bytes));
+      EXPECT_EQ(others(bytes).size(), 15u);  // the table and 14 files: ylex and every file listed above but two
+      continue;
+    }
     EXPECT_TRUE(again == bytes) << "differs";
   }
   EXPECT_EQ(QuantityRows(Database()), s_designed->quantities);

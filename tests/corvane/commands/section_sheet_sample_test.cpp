@@ -311,6 +311,57 @@ TEST_F(SectionSheetSampleTest, ChosenRangesGoOnTheirSheets) {
   g_DrawingFactor = 5.0;
 }
 
+// The drawing run judges each chosen range on its own line before it draws
+// anything: a chainage inside the sample's short chain (DK28+356.42 =
+// DK28+500) or a detour's range typed in the baseline's chainage names no
+// place of the line, and nothing is drawn. A detour the design does not have
+// is named by the number the dialog gave it (from 1), and the rest is drawn.
+TEST_F(SectionSheetSampleTest, ARangeThatNamesNoPlaceOfItsLineDrawsNothing) {
+  CrossSectionDesigner& d = Design();
+  struct Case {
+    const char* name;
+    SectionDrawingChoice choice;
+    int result;
+    const char* said;
+    bool drawn;
+  };
+  auto chosen = [](const char* start, const char* end, bool baseline, int left) {
+    SectionDrawingChoice c;
+    c.drawAll = 0;
+    c.baseline = baseline;
+    c.baselineStart = start;
+    c.baselineEnd = end;
+    c.leftDetour = left >= 0;
+    c.leftIndex = left;
+    c.leftStart = start;
+    c.leftEnd = end;
+    return c;
+  };
+  const Case cases[] = {
+      {"inside the short chain", chosen("DK28+400", "DK28+450", true, -1), 0, "起始里程DK28+400在线路上没有其位置!",
+       false},
+      {"a prefix the line lacks", chosen("DK26+000", "XK30+000", true, -1), 0, "终止里程XK30+000在线路上没有其位置!",
+       false},
+      {"the baseline's chainage on the left detour", chosen("DK33+000", "DK33+100", false, 0), 0,
+       "左线绕行段1: 起始里程DK33+000在线路上没有其位置!", false},
+      {"a second left detour the design lacks", chosen("DK26+000", "DK26+100", true, 1), 1,
+       "没有左线绕行段2的横断面", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t before = ModelSpace().size();
+    platform::TranscriptCapture transcript;
+    EXPECT_EQ(d.CmdDrawSections(c.choice, 0), c.result);
+    EXPECT_TRUE(transcript.contains(c.said)) << transcript.text();
+    EXPECT_EQ(transcript.contains("正在生成图形"), c.drawn) << transcript.text();
+    if (!c.drawn) {
+      EXPECT_EQ(ModelSpace().size(), before);
+    } else {
+      EXPECT_GT(ModelSpace().size(), before);
+    }
+  }
+}
+
 // SAVEFILE after a drawing writes what SAVEFILE writes without one: the
 // drawing changes nothing of the design.
 TEST_F(SectionSheetSampleTest, SavefileAfterDrawingWritesTheSameResultFiles) {

@@ -110,7 +110,8 @@ TEST_F(SlopeEditTest, ScopesChangeThePickedLineTheRunOrTheWholeLine) {
     SCOPED_TRACE(c.name);
     TearDown();
     SetUp();
-    ApplySlopeEdit(c.scope, m_left[2], SlopeGradeEdit{2, m_ratio, m_height, m_berm});
+    EXPECT_EQ(ApplySlopeEdit(c.scope, m_left[2], SlopeGradeEdit{2, m_ratio, m_height, m_berm}),
+              static_cast<int>(c.changed.size()));
     for (int i = 0; i < 7; ++i)
       if (i != 3) {
         EXPECT_EQ(Edited(m_left[i]), c.changed.count(i) == 1) << "section " << i;
@@ -123,6 +124,44 @@ TEST_F(SlopeEditTest, ScopesChangeThePickedLineTheRunOrTheWholeLine) {
   SetUp();
   ApplySlopeEdit({false, true, false}, m_left[2], SlopeGradeEdit{2, m_ratio, m_height, m_berm});
   EXPECT_DOUBLE_EQ(SlopeStartX(m_left[1]), 10.0);
+}
+
+// EDITBP says on the command line how many design lines took the edit, and
+// that the sections are designed again only when a grip is dragged; a value
+// no line has leaves the dialog open, and Cancel then changes no line.
+TEST_F(SlopeEditTest, TheCommandLineCountsTheLinesEditedAndARefusedValueChangesNone) {
+  struct Case {
+    const char* words;  // the dialog's answer, OK included
+    const char* said;   // on the command line, or "" for nothing
+    int changed;        // left lines whose slope start moved to 12
+  };
+  const Case cases[] = {
+      {"@2532 288=12 259", "已修改1条设计线的边坡及路面宽, 横断面未重新设计(拖动设计线的夹点时重新设计该断面)", 1},
+      {"@2532 283 288=12 259", "已修改4条设计线的边坡及路面宽", 4},
+      {"@2532 284 288=12 259", "已修改6条设计线的边坡及路面宽", 6},
+      {"@2532 284 288=1e300 259 260", "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words);
+    TearDown();
+    SetUp();
+    platform::TranscriptCapture transcript;
+    platform::queuePromptToken(Pick(m_left[2]));
+    std::string error;
+    ASSERT_TRUE(platform::queueAnswerLine(c.words, &error)) << error;
+    OnCmdEDITBP();
+    EXPECT_EQ(platform::pendingAnswers(), 0u);
+    if (*c.said) {
+      EXPECT_TRUE(transcript.contains(c.said)) << transcript.text();
+    } else {
+      EXPECT_TRUE(transcript.contains("不是线路可有的距离")) << transcript.text();
+      EXPECT_FALSE(transcript.contains("已修改")) << transcript.text();
+    }
+    int moved = 0;
+    for (int i = 0; i < 7; ++i)
+      if (i != 3 && SlopeStartX(m_left[i]) == 12.0) ++moved;
+    EXPECT_EQ(moved, c.changed);
+  }
 }
 
 // The width typed into EDITBP moves the drawn slope start (the fifth vertex)

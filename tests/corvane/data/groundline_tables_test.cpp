@@ -9,6 +9,8 @@
 
 #include "SectionTables.h"
 #include "corvane/data/import_support.h"
+#include "fixtures/run_command.h"
+#include "win/transcript.h"
 
 namespace {
 
@@ -135,7 +137,7 @@ TEST_F(GroundLineReadTest, EachSideLandsInBlockZeroOfItsStation) {
 TEST_F(GroundLineReadTest, PointCountsAreBoundedToTheTable) {
   FillCut({{"DK", 100}, {"DK", 200}});
   GroundRows({Side("DK", 100, "左", Ramp(100, 1.0, 0.1), 120),  // 120 declared, 100 stored
-              Side("DK", 100, "右", {{0, 0}, {1, 1}}, -3),
+              Side("DK", 100, "右", {{0, 0}, {1, 1}}, 0),  // points stored beyond the count are not read
               Side("DK", 200, "左", {{0, 0}, {4, 0.4}}),
               Side("DK", 200, "右", {{0, 0}, {5, 0.5}})});
   platform::TranscriptCapture transcript;
@@ -244,6 +246,89 @@ TEST_F(GroundLineReadTest, SectionsWithoutRowsKeepAnEmptyGroundLine) {
   EXPECT_EQ(d.sections[0].groundBlocks[0].leftCount, 0);
   EXPECT_EQ(d.sections[0].groundBlocks[0].rightCount, 0);
   EXPECT_EQ(d.sections[1].groundBlocks[0].leftCount, 2);
+}
+
+// A 地面点数 that is no count of points refuses the table, naming it, the
+// row and the column: the design never takes it as no points, nor as its
+// whole part. Each value is stored as another program would store it (SQLite's
+// own shell) in the right row of DK100, the table's second row; a count that
+// is a whole number reads.
+TEST_F(GroundLineReadTest, APointCountThatIsNoCountRefusesTheTable) {
+  struct Case {
+    const char* stored;   // the SQL value put into 地面点数
+    const char* message;  // the refusal, or "" when the count reads
+  };
+  const Case cases[] = {
+      {"NULL", "表横断面地面线表第2行\"地面点数\"列没有值, 该表不能读入!"},
+      {"-5", "表横断面地面线表第2行\"地面点数\"列的-5不是点数(应为0或正整数), 该表不能读入!"},
+      {"-4294967289", "表横断面地面线表第2行\"地面点数\"列的-4294967289不是点数(应为0或正整数), 该表不能读入!"},
+      {"3.7", "表横断面地面线表第2行\"地面点数\"列的3.7不是点数(应为0或正整数), 该表不能读入!"},
+      {"'3,7'", "表横断面地面线表第2行\"地面点数\"列的\"3,7\"不是有限的数, 该表不能读入!"},
+      {"'two'", "表横断面地面线表第2行\"地面点数\"列的\"two\"不是有限的数, 该表不能读入!"},
+      {"2", ""},
+      {"2.0", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    fixtures::RemoveFolder(m_dir);
+    SetUp();
+    FillCut({{"DK", 100}, {"DK", 200}});
+    GroundRows({Side("DK", 100, "左", {{0, 0}, {2, 0.2}}), Side("DK", 100, "右", {{0, 0}, {3, 0.3}}),
+                Side("DK", 200, "左", {{0, 0}, {4, 0.4}}), Side("DK", 200, "右", {{0, 0}, {5, 0.5}})});
+    std::string out;
+    ASSERT_EQ(fixtures::RunCommand("sqlite3 '" + m_db + "' \"update 横断面地面线表 set 地面点数=" + c.stored +
+                                       " where ID=2\"",
+                                   &out),
+              0)
+        << out;
+    platform::TranscriptCapture transcript;
+    if (*c.message) {
+      EXPECT_EQ(d.ReadBaselineSectionTables(), 0);
+      EXPECT_TRUE(transcript.contains(c.message)) << transcript.text();
+    } else {
+      ASSERT_EQ(d.ReadBaselineSectionTables(), 1) << transcript.text();
+      EXPECT_EQ(PointsOf(d.sections[0].groundBlocks[0], 1), (GroundPoints{{0, 0}, {3, 0.3}}));
+    }
+  }
+}
+
+// A ground-line or rock-layer table without a column its rows are read by
+// position from is refused, naming the column: without 地面点数 the first
+// point's offset would be read as the count (0: flat ground).
+TEST_F(GroundLineReadTest, ATableWithoutAColumnReadByPositionIsRefused) {
+  struct Case {
+    const char* table;
+    const char* dropped;  // the column the table is made without
+    const char* message;
+  };
+  const Case cases[] = {
+      {"横断面地面线表", "地面点数", "表横断面地面线表缺少列\"地面点数\"(第5列), 该表不能读入!"},
+      {"横断面地面线表", "左或右", "表横断面地面线表缺少列\"左或右\"(第4列), 该表不能读入!"},
+      {"横断面岩层线表", "地面点数", "表横断面岩层线表缺少列\"地面点数\"(第7列), 该表不能读入!"},
+      {"横断面岩层线表", "岩层性质", "表横断面岩层线表缺少列\"岩层性质\"(第5列), 该表不能读入!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.table) + " without " + c.dropped);
+    fixtures::RemoveFolder(m_dir);
+    SetUp();
+    FillCut({{"DK", 100}});
+    GroundRows({Side("DK", 100, "左", {{0, 0}, {2, 0.2}}), Side("DK", 100, "右", {{0, 0}, {3, 0.3}})});
+    std::string error;
+    ASSERT_TRUE(fixtures::AppendRockLayerRows(m_db, "横断面岩层线表", false,
+                                              {Layer("DK", 100, 0, 2, "左", {{0, 0}, {2, 0.2}}),
+                                               Layer("DK", 100, 0, 2, "右", {{0, 0}, {3, 0.3}})},
+                                              true, &error))
+        << error;
+    std::string out;
+    ASSERT_EQ(fixtures::RunCommand("sqlite3 '" + m_db + "' 'alter table " + c.table + " drop column " + c.dropped +
+                                       "'",
+                                   &out),
+              0)
+        << out;
+    platform::TranscriptCapture transcript;
+    EXPECT_EQ(d.ReadBaselineSectionTables(), 0);
+    EXPECT_TRUE(transcript.contains(c.message)) << transcript.text();
+  }
 }
 
 }  // namespace

@@ -5,18 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/break_rows.h"
 #include "project/BreakTable.h"
 #include "win/transcript.h"
 
 namespace {
 
-BreakRecord Break(double before, double length, const char* prefixBefore, const char* prefixAfter) {
-  BreakRecord r;
-  r.before = before;
-  r.length = length;
-  SetBreakPrefixes(r, prefixBefore, prefixAfter);
-  return r;
-}
+using fixtures::Break;
 
 using Table = std::vector<BreakRecord>;
 

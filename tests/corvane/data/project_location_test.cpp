@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "crt/paths.h"
 #include "fixtures/project_fixture.h"
@@ -134,6 +135,50 @@ TEST_F(ReadProjectAndSchemeTest, FindsTheNavigatorsUpperCaseProjectFile) {
   fixtures::writeProjectFile(m_projects.linuxPath("P"), "NAV", "PROJECT");
   EXPECT_EQ(ReadProjectAndScheme(), 1);
   EXPECT_EQ(g_SchemeName, "NAV");
+}
+
+// The scheme is the first word of `project`. The navigator wrote a scheme
+// whose name has a blank there whole ("方案 1"): the commands read "方案" and
+// wrote that scheme, or failed on its missing database, while the one chosen
+// stayed empty. Now a line that is the name of a scheme database of the
+// project, blank and all, stops the command with a message naming it; a line
+// with more words that names none (a note after the name) reads as ever.
+TEST_F(ReadProjectAndSchemeTest, ASchemeWhoseNameHasABlankIsNeverTakenForAnother) {
+  struct Case {
+    const char* what;
+    const char* project;
+    std::vector<const char*> databases;
+    int result;
+    const char* scheme;  // the scheme name after the read
+  } const cases[] = {
+      {"a scheme with a blank in its name", "方案 1\r\n", {"方案 1.mdb", "方案.mdb"}, 0, "previous"},
+      {"the same on a later line, with blanks after it", "\r\n 方案 1 \r\n", {"方案 1.mdb"}, 0, "previous"},
+      {"a note after the name", "方案1 ; 旧的注释\r\n", {"方案1.mdb"}, 1, "方案1"},
+      {"a second word that names no database", "方案1 草稿\n", {"方案1.mdb", "方案1 草稿.txt"}, 1, "方案1"},
+      {"blanks around the name", "\t 方案1  \r\n第二行\r\n", {"方案1.mdb"}, 1, "方案1"},
+      {"a name with a blank whose database is not there", "方案 1\n", {"方案.mdb"}, 1, "方案"},
+  };
+  const std::string folder = m_projects.windowsPath("Proj");
+  fixtures::writeWorkdir(installDir(), folder);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(m_projects.linuxPath("Proj"));
+    std::filesystem::create_directories(m_projects.linuxPath("Proj/data"));
+    fixtures::writeTextFile(m_projects.linuxPath("Proj/project"), c.project);
+    for (const char* db : c.databases) fixtures::writeTextFile(m_projects.linuxPath("Proj/data/") + db, "x");
+    g_SchemeName = "previous";
+    platform::TranscriptCapture capture;
+    EXPECT_EQ(ReadProjectAndScheme(), c.result);
+    EXPECT_EQ(g_SchemeName, c.scheme);
+    EXPECT_EQ(MessageCount(capture), c.result == 1 ? 0u : 1u) << capture.text();
+    if (c.result == 0)
+      EXPECT_TRUE(capture.contains("项目文件" + folder +
+                                   "\\project所选的方案\"方案 1\"名字中有空白, 而各模块只读它的第一个词, 会在方案\"方案\"上"
+                                   "工作: 命令停止, 没有写任何文件。请把方案数据库方案 1.mdb改名为不含空白的名字, "
+                                   "再在方案树中选择它。"))
+          << capture.text();
+    EXPECT_EQ(g_ProjectFolder, CString(folder));
+  }
 }
 
 struct FailureCase {

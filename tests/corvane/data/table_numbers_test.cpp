@@ -78,6 +78,13 @@ TEST_F(TableNumbersTest, MissingColumnsEmptyFieldsAndTextsRefuseTheTable) {
       {"a ground elevation beyond a double", "填挖表", nullptr, {},
        "insert into 填挖表(加桩里程冠号,加桩里程数,地面高程) values('DK',100,98.5),('DK',120,1e999)",
        "表填挖表第2行\"地面高程\"列的\"inf\"不是有限的数, 该表不能读入!"},
+      // A text with a group separator is twelve and a half or 125 by locale: no number.
+      {"a ground elevation with a decimal comma", "填挖表", nullptr, {},
+       "insert into 填挖表(加桩里程冠号,加桩里程数,地面高程) values('DK',100,98.5),('DK',120,'12,5')",
+       "表填挖表第2行\"地面高程\"列的\"12,5\"不是有限的数, 该表不能读入!"},
+      {"a ground elevation in groups", "填挖表", nullptr, {},
+       "insert into 填挖表(加桩里程冠号,加桩里程数,地面高程) values('DK',100,'1,2,3')",
+       "表填挖表第1行\"地面高程\"列的\"1,2,3\"不是有限的数, 该表不能读入!"},
       // 等号左里程冠号, 等号左里程数, 等号右里程冠号, 等号右里程数, 断链长度
       {"an empty break length", "断链表", nullptr, {{"DK", "1000", "DK", "1010", nullptr}}, nullptr,
        "表断链表第1行\"断链长度\"列没有值, 该表不能读入!"},
@@ -95,7 +102,7 @@ TEST_F(TableNumbersTest, MissingColumnsEmptyFieldsAndTextsRefuseTheTable) {
        "表曲线表第2行\"曲线半径\"列的1e+308不在-1000000到1000000之间, 该表不能读入!"},
       {"a transition of a million metres", "曲线表", nullptr,
        {{"JD0", "100", "200", "0", "0"}, {"JD1", "300", "400", "0", "800", "1e6", "60"}}, nullptr,
-       "表曲线表第2行\"前缓和曲线\"列的1000000不在0到100000之间, 该表不能读入!"},
+       "表曲线表第2行\"前缓和曲线\"列的1e+06不在0到100000之间, 该表不能读入!"},
       {"a negative transition", "曲线表", nullptr,
        {{"JD0", "100", "200", "0", "0"}, {"JD1", "300", "400", "0", "800", "60", "-5"}}, nullptr,
        "表曲线表第2行\"后缓和曲线\"列的-5不在0到100000之间, 该表不能读入!"},
@@ -186,6 +193,24 @@ TEST_F(TableNumbersTest, ValuesNoLineHasRefuseTheTable) {
     Fill(c.table, c.rows);
     ExpectRefused(c.table, c.message);
   }
+}
+
+// A curve whose transitions are longer together than the curve refuses the
+// table, by the rule the plan holds it to as well: a quarter turn at
+// (1000, 0) with R = 100 and 200 m transitions each gives a curve of
+// 200 + 50π = 357.080 m, shorter than its 400 m of transitions (前后缓和曲线重叠).
+TEST_F(TableNumbersTest, ACurveWhoseTransitionsOverlapRefusesTheTable) {
+  // 交点号, 坐标N, 坐标E, 偏角, 曲线半径, 前缓和曲线, 后缓和曲线
+  Fill("曲线表", {{"JD0", "0", "0", "0", "0", "25000"},
+                  {"JD1", "1000", "0", "0", "100", "200", "200"},
+                  {"JD2", "1000", "1000", "0", "0", "0", "0"}});
+  ExpectRefused("曲线表", "曲线表第2行“前缓和曲线”与“后缓和曲线”之和400大于曲线长357.080, 前后缓和曲线重叠, 该表不能读入!");
+  Sql("delete from 曲线表");
+  Fill("曲线表", {{"JD0", "0", "0", "0", "0", "25000"},
+                  {"JD1", "1000", "0", "0", "100", "150", "150"},
+                  {"JD2", "1000", "1000", "0", "0", "0", "0"}});
+  EXPECT_EQ(xl.ReadTable(path.c_str(), "曲线表"), 1);
+  EXPECT_EQ(xl.curveCount, 3);
 }
 
 // What a line does have reads: a start beyond 100 km (the start's

@@ -130,17 +130,18 @@ TEST_F(EarthworkCommandTest, WholeLineFilesAndSheet) {
   EXPECT_EQ(ReadText(DataFile("rxdtsfjsb")), "0 0\n");
 
   // The sheet: kilometre rows with the labels made again from the mileages
-  // through the break table, a row for each structure, and the total. Fill
+  // through the break table (every chainage with three decimals), a row for
+  // each structure, and the total. Fill
   // volumes by hand: 0 → 200: (20+10)/2·100 + 20·100 = 3500; 250 → 750:
   // 30·50 + (40+30)/2·200 + (50+40)/2·200 + 50·50 = 20000; 850 → 950:
   // 60·50 + (70+60)/2·50 = 6250; 950 → 1100: (80+70)/2·50 + (90+80)/2·100 = 12250.
   CheckWorkbook(
-      "\"A3\": \"DK0+000\", \"B3\": \"DK0+200.000\", \"E3\": 3500,"
+      "\"A3\": \"DK0+000.000\", \"B3\": \"DK0+200.000\", \"E3\": 3500,"
       "\"A4\": \"DK0+200.000\", \"B4\": \"DK0+250.000\", \"C4\": \"一号桥\","
       "\"A5\": \"DK0+250.000\", \"B5\": \"DK0+800.000\", \"E5\": 20000,"
       "\"A6\": \"DK0+800.000\", \"B6\": \"DK0+900.000\", \"C6\": \"一号隧道\","
-      "\"A7\": \"DK0+900.000\", \"B7\": \"DK1+000\", \"E7\": 6250,"
-      "\"A8\": \"DK1+000\", \"B8\": \"DK1+150.000\", \"E8\": 12250,"
+      "\"A7\": \"DK0+900.000\", \"B7\": \"DK1+000.000\", \"E7\": 6250,"
+      "\"A8\": \"DK1+000.000\", \"B8\": \"DK1+150.000\", \"E8\": 12250,"
       "\"A9\": \"合计\", \"B9\": null, \"E9\": 42000, \"A10\": null",
       "\"C4:Q4\", \"C6:Q6\"");
 }
@@ -162,7 +163,7 @@ TEST_F(EarthworkCommandTest, ChosenRangeOfTheBaseline) {
   CheckWorkbook(
       "\"A3\": \"DK0+300.000\", \"B3\": \"DK0+800.000\", \"E3\": 18500,"
       "\"A4\": \"DK0+800.000\", \"C4\": \"一号隧道\","
-      "\"A5\": \"DK0+900.000\", \"B5\": \"DK1+000\", \"E5\": 6250,"
+      "\"A5\": \"DK0+900.000\", \"B5\": \"DK1+000.000\", \"E5\": 6250,"
       "\"A6\": \"合计\", \"E6\": 24750",
       "\"C4:Q4\"");
 }
@@ -193,7 +194,7 @@ TEST_F(EarthworkCommandTest, ASectionAtAChainBreakKeepsTheChainageOfItsFillCutRo
   // The bridge's ends at 200 and 250 open and close their row; the last
   // section closes the line's.
   CheckWorkbook(
-      "\"A3\": \"DK0+000\", \"B3\": \"DK0+200.000\", \"A4\": \"DK0+200.000\", \"C4\": \"一号桥\","
+      "\"A3\": \"DK0+000.000\", \"B3\": \"DK0+200.000\", \"A4\": \"DK0+200.000\", \"C4\": \"一号桥\","
       "\"A5\": \"DK0+250.000\", \"B5\": \"DK0+650.000\", \"A6\": \"合计\"",
       "\"C4:Q4\"");
 }

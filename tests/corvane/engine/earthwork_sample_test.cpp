@@ -5,7 +5,9 @@
 // python3-openpyxl, run with /usr/bin/python3) and checked against the
 // quantity files of the same run: each line's "合计" row against the fill
 // volumes summed from its file, against the sums of its kilometre rows, and
-// the baseline's structure rows against the scheme's structures.
+// the baseline's structure rows against the scheme's structures, a
+// cut-and-cover (明洞) right after 石门隧道 among them; every chainage with
+// three decimals, every two-decimal cell holding the value it shows.
 
 #include <algorithm>
 #include <cmath>
@@ -128,6 +130,17 @@ TEST_F(EarthworkSampleTest, DesignSaveAndQuantitySheetOfTheSampleProject) {
   if (std::system("/usr/bin/python3 -c 'import openpyxl' > /dev/null 2>&1") != 0)
     GTEST_SKIP() << "python3-openpyxl is not installed";
 
+  // A cut-and-cover of 40 m where 石门隧道 ends (DK28+014): it has no start
+  // section of its own, the tunnel's end is its start.
+  {
+    std::string error;
+    ASSERT_TRUE(fixtures::ExecuteSql(m_projects.linuxPath("SAMPLE/data/方案1.mdb"),
+                                     "insert into 隧道 (隧道名称, 起点里程冠号, 起点里程数, 终点里程冠号, 终点里程数, "
+                                     "插旗方式, 线数, 附注) values ('石门明洞', 'DK', 28014, 'DK', 28054, '0', '2', "
+                                     "'全长40m')",
+                                     &error))
+        << error;
+  }
   // CALTWB: the ground lines of the stations the sample's tables hold.
   {
     FillCutCommandOptions caltwb;

@@ -3,6 +3,7 @@
 // Volumes are worked by hand from the sections' areas (fill area = base).
 
 #include <cmath>
+#include <vector>
 
 #include "corvane/engine/earthwork_support.h"
 
@@ -58,8 +59,8 @@ TEST_F(QuantitySheetTest, KilometreRowsStructureRowAndTotal) {
   // 2100 starting at the bridge's end text, closed as the last section.
   // Fill volumes: (20+10)/2·200 = 3000; (30+20)/2·200 + (40+30)/2·200 +
   // (40+40)/2·100 = 16000; (50+50)/2·500 = 25000.
-  const Row rows[] = {{"DK0+800.000", "DK1+000", 3000},
-                      {"DK1+000", "DK1+500.000", 16000},
+  const Row rows[] = {{"DK0+800.000", "DK1+000.000", 3000},
+                      {"DK1+000.000", "DK1+500.000", 16000},
                       {"DK1+600.000", "DK2+100.000", 25000}};
   const int at[] = {3, 4, 6};
   for (int i = 0; i < 3; ++i) {
@@ -111,7 +112,7 @@ TEST_F(QuantitySheetTest, RowBetweenABridgeEndAndATunnelStartHoldsItsEarthwork) 
     int rockClass3;
   } rows[] = {{"DK1+800.000", "DK1+820.000", 1000},
                       {"DK1+870.000", "DK1+880.000", 1254},
-                      {"DK1+950.000", "DK2+000", 3000}};
+                      {"DK1+950.000", "DK2+000.000", 3000}};
   const int at[] = {3, 5, 7};
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(Text(at[i], 1), rows[i].start) << "row " << at[i];
@@ -130,7 +131,7 @@ TEST_F(QuantitySheetTest, RangeAfterTheFirstSectionStartsAtItsFirstSection) {
   d.SummarizeEarthwork(1000, 1400);
   // 1000 opens the row; 1400 closes it (the next section lies beyond the
   // range): (30+20)/2·200 + (40+30)/2·200.
-  EXPECT_EQ(Text(3, 1), "DK1+000");
+  EXPECT_EQ(Text(3, 1), "DK1+000.000");
   EXPECT_EQ(Text(3, 2), "DK1+400.000");
   EXPECT_EQ(Number(3, 5), 12000);
   EXPECT_EQ(Text(4, 1), "合计");
@@ -162,7 +163,7 @@ TEST_F(QuantitySheetTest, RowRunningBackwardsAcrossALongChainCarriesOn) {
 }
 
 // The kilometre row's cells: texts, whole cubic metres rounded half up, and
-// doubles as they are.
+// the others to two decimals.
 TEST_F(QuantitySheetTest, KilometreRowRoundsTheWholeColumns) {
   ASSERT_EQ(OpenQuantitySheet(), 1);
   EarthworkSums s;
@@ -184,9 +185,119 @@ TEST_F(QuantitySheetTest, KilometreRowRoundsTheWholeColumns) {
   EXPECT_EQ(Number(10, 9), 0);
   EXPECT_EQ(Number(10, 12), 4);  // |−3.2| + 1.1 = 4.3
   EXPECT_EQ(Number(10, 3), 1.25);
-  EXPECT_EQ(Number(10, 17), 7.125);
-  EXPECT_EQ(Text(10, 2), "K2+000");
+  EXPECT_EQ(Number(10, 17), 7.13);
+  EXPECT_EQ(Text(10, 2), "K2+000.000");
   EXPECT_EQ(g_ExcelRow, 10);  // the caller advances it
+}
+
+// The reported fault: the cells of two decimals held values such as
+// 1241.9999999999998, shown as 1242.00. Each holds the value it shows, to two
+// decimals, half away from zero; a value too large for hundredths stays.
+TEST_F(QuantitySheetTest, TwoDecimalCellsHoldTheValueTheyShow) {
+  ASSERT_EQ(OpenQuantitySheet(), 1);
+  struct Case {
+    double value, stored;
+  };
+  const Case cases[] = {{1241.9999999999998, 1242.0}, {4610.87844, 4610.88}, {7.125, 7.13}, {-2.125, -2.13},
+                        {0.004, 0.0},                 {1.005e15, 1.005e15}};
+  const int columns[] = {3, 4, 13, 14, 15, 16, 17};
+  g_ExcelRow = 10;
+  for (const Case& c : cases) {
+    EarthworkSums s;
+    s.surfaceLayer = s.improvedSoil = s.ditchLining = s.turf = s.retainingWall = s.shoulderLayer = s.topsoil = c.value;
+    FillExcelQuantityRow("K1+000", "K2+000", s);
+    for (int col : columns) EXPECT_EQ(Number(10, col), c.stored) << c.value << " in column " << col;
+  }
+}
+
+// The reported fault: the chainage columns mixed "DK25+000" and
+// "DK25+200.000"; a whole kilometre has its decimals like every chainage, in
+// the kilometre rows and the structure rows alike.
+TEST_F(QuantitySheetTest, WholeKilometresShowTheirDecimalsLikeEveryChainage) {
+  d.sections = {Section(800, 0, 10), Section(1000, 0, 20), Section(1900, 0, 30), Section(3100, 0, 40)};
+  AddStructure(d.bridges, 2000, 3000, "二号桥");  // from and to whole kilometres
+  ASSERT_EQ(d.WriteEarthworkTable(800, 3100), 1);
+  d.SummarizeEarthwork(800, 3100);
+  const char* const want[][2] = {{"DK0+800.000", "DK1+000.000"}, {"DK1+000.000", "DK2+000.000"},
+                                 {"DK2+000.000", "DK3+000.000"}, {"DK3+000.000", "DK3+100.000"}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(Text(3 + i, 1), want[i][0]) << "row " << 3 + i;
+    EXPECT_EQ(Text(3 + i, 2), want[i][1]) << "row " << 3 + i;
+  }
+  EXPECT_EQ(Text(5, 3), "二号桥");
+  EXPECT_EQ(Text(7, 1), "合计");
+  EXPECT_EQ(Cell(7, 2).kind, sheet::CellValue::Kind::Empty);
+}
+
+// The reported fault: a cut-and-cover (明洞) that begins where its tunnel
+// ends had no row; the sheet went from the tunnel's row to the stretch after
+// the cut-and-cover. Each structure stretch has its row, whether it abuts the
+// one before (the tunnel listed first or last) or lies apart from it.
+// Sections in cut: 1800 (50 m²), the tunnel's start 1880 (156.4 m²), 2000
+// (60 m²) and 2100 (70 m²); rock class 3 volumes: 1800 → 1880: (50 + 156.4)
+// / 2 × 80 = 8256; the cut-and-cover's end → 2000 (copies of 2000): 600;
+// 2000 → 2100: 6500; with a gap of 10 m between the two structures its
+// ends (copies of 2000) give 600 more.
+TEST_F(QuantitySheetTest, ACutAndCoverRightAfterItsTunnelHasItsOwnRow) {
+  struct SheetRow {
+    const char* start;
+    const char* end;
+    const char* name;  // a structure's, or null for a kilometre row
+    int rockClass3;
+  };
+  struct Case {
+    const char* what;
+    double coverStart;
+    bool coverListedFirst;
+    std::vector<SheetRow> rows;
+  };
+  const std::vector<SheetRow> abutting = {{"DK1+800.000", "DK1+880.000", nullptr, 8256},
+                                          {"DK1+880.000", "DK1+950.000", "一号隧道", 0},
+                                          {"DK1+950.000", "DK1+990.000", "一号明洞", 0},
+                                          {"DK1+990.000", "DK2+000.000", nullptr, 600},
+                                          {"DK2+000.000", "DK2+100.000", nullptr, 6500},
+                                          {"合计", "", nullptr, 8256 + 600 + 6500}};
+  const std::vector<Case> cases = {
+      {"at the tunnel's end", 1950, false, abutting},
+      {"at the tunnel's end, listed before the tunnel", 1950, true, abutting},
+      {"10 m after the tunnel",
+       1960,
+       false,
+       {{"DK1+800.000", "DK1+880.000", nullptr, 8256},
+        {"DK1+880.000", "DK1+950.000", "一号隧道", 0},
+        {"DK1+950.000", "DK1+960.000", nullptr, 600},
+        {"DK1+960.000", "DK1+990.000", "一号明洞", 0},
+        {"DK1+990.000", "DK2+000.000", nullptr, 600},
+        {"DK2+000.000", "DK2+100.000", nullptr, 6500},
+        {"合计", "", nullptr, 8256 + 600 + 600 + 6500}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetExcelInteractive(0);
+    g_ExcelRow = 3;
+    d.sections = {earthwork_test::CutSection(1800, 0, 50.0), earthwork_test::CutSection(1880, kTunnelStart, 156.4),
+                  earthwork_test::CutSection(2000, 0, 60.0), earthwork_test::CutSection(2100, 0, 70.0)};
+    d.tunnels.Free();
+    if (c.coverListedFirst) AddStructure(d.tunnels, c.coverStart, 1990, "一号明洞");
+    AddStructure(d.tunnels, 1880, 1950, "一号隧道");
+    if (!c.coverListedFirst) AddStructure(d.tunnels, c.coverStart, 1990, "一号明洞");
+    ASSERT_EQ(d.WriteEarthworkTable(1800, 2100), 1);
+    d.SummarizeEarthwork(1800, 2100);
+    ASSERT_TRUE(QuantitySheetIsOpen());
+    for (size_t i = 0; i < c.rows.size(); ++i) {
+      const SheetRow& r = c.rows[i];
+      const int row = 3 + static_cast<int>(i);
+      EXPECT_EQ(Text(row, 1), r.start) << "row " << row;
+      if (r.name != nullptr) {
+        EXPECT_EQ(Text(row, 2), r.end) << "row " << row;
+        EXPECT_EQ(Text(row, 3), r.name) << "row " << row;
+      } else {
+        EXPECT_EQ(Cell(row, 2).kind == sheet::CellValue::Kind::Empty ? "" : Text(row, 2), r.end) << "row " << row;
+        EXPECT_EQ(Number(row, 8), r.rockClass3) << "row " << row;
+      }
+    }
+    EXPECT_EQ(Cell(3 + static_cast<int>(c.rows.size()), 1).kind, sheet::CellValue::Kind::Empty);
+  }
 }
 
 TEST_F(QuantitySheetTest, MissingTemplateLeavesTheSheetOutAndTheFileWritten) {

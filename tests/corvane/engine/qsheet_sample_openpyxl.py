@@ -15,9 +15,11 @@ structure rows closed by the row "合计", with one empty row after it. Checked:
 - a kilometre row has its start and end chainage texts and numbers in the
   columns C to Q; a structure row its two chainage texts and its name in C,
   merged over C:Q, and the kilometre row after it starts at the structure's
-  end text;
-- every "合计" row holds the sums of its part's kilometre rows (the whole
-  cubic metres within the rounding of each row);
+  end text; every chainage text has three decimals ("DK25+000.000");
+- the columns of two decimals hold the value they show (1242, not
+  1241.9999999999998);
+- every "合计" row holds the sums of its part's kilometre rows (within the
+  rounding of each row: whole cubic metres, or hundredths);
 - the fill (column E) of every "合计" row equals the fill volumes of its line
   in the quantity file, summed here from the file;
 - the baseline part's structure rows name the expected structures in order.
@@ -26,6 +28,7 @@ status is 1.
 """
 
 import json
+import re
 import sys
 
 import openpyxl
@@ -73,6 +76,10 @@ def is_number(v):
     return isinstance(v, (int, float)) and not isinstance(v, bool)
 
 
+# A chainage text: a prefix, kilometres, "+", metres with three decimals.
+CHAINAGE = re.compile(r"^.*?\d+\+\d{3}\.\d{3}$")
+
+
 def read_parts(ws, faults):
     """The parts of the sheet: lists of ("km", row) / ("structure", row) and
     the row of "合计"."""
@@ -115,7 +122,7 @@ def main():
         after_structure = None
         for r in rows:
             a, b, c = ws.cell(r, 1).value, ws.cell(r, 2).value, ws.cell(r, 3).value
-            if not isinstance(a, str) or not isinstance(b, str) or "+" not in a or "+" not in b:
+            if not isinstance(a, str) or not isinstance(b, str) or not CHAINAGE.match(a) or not CHAINAGE.match(b):
                 faults.append(f"row {r}: chainage texts {a!r} {b!r}")
             if isinstance(c, str):
                 structures.append(c)
@@ -130,6 +137,10 @@ def main():
                 v = ws.cell(r, col).value
                 if is_number(v) and v != int(v):
                     faults.append(f"row {r} column {col}: {v} not whole")
+            for col in REAL:
+                v = ws.cell(r, col).value
+                if is_number(v) and v != round(v, 2):
+                    faults.append(f"row {r} column {col}: {v!r} is not the two-decimal value shown")
             if after_structure is not None and a != after_structure:
                 faults.append(f"row {r}: starts at {a}, the structure before ends at {after_structure}")
             after_structure = None
@@ -142,7 +153,7 @@ def main():
         for col in REAL:
             s = sum(ws.cell(r, col).value or 0 for r in kilometre_rows)
             t = ws.cell(total_row, col).value
-            if not is_number(t) or abs(t - s) > 1e-6 * max(1.0, abs(s)):
+            if not is_number(t) or t != round(t, 2) or abs(t - s) > 0.005 * (len(kilometre_rows) + 1):
                 faults.append(f"part {p} column {col}: 合计 {t!r}, rows sum to {s}")
         for col in WHOLE:
             s = sum(ws.cell(r, col).value or 0 for r in kilometre_rows)

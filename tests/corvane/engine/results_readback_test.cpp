@@ -268,8 +268,8 @@ TEST(ShoulderFillHeightsTest, ComeFromTheStoredRecordByTheLineRelation) {
 }
 
 // While a view lives, the baseline's sections hold what their records read
-// back as (reals to 3 decimals, the mileage to 6) and excavation classes of
-// the stored cut area; the other values stay. At its end the design comes
+// back as (reals to 3 decimals, the mileage to 6), their excavation classes
+// as stored; the other values stay. At its end the design comes
 // back as it was, in the same records.
 TEST(StoredSectionsViewTest, HoldsTheStoredValuesAndGivesTheDesignBackUntouched) {
   import_test::ResetDetourDesigners();
@@ -283,7 +283,7 @@ TEST(StoredSectionsViewTest, HoldsTheStoredValuesAndGivesTheDesignBackUntouched)
   r.leftLandTake = 12.34567;
   r.crownOffset[0] = -0.0004;
   r.areas.cut = 2.34567;
-  r.areas.excavationClass[0] = 1.0;
+  r.areas.rockClass[0] = r.areas.excavationClass[0] = 0.5 * 2.34567;  // classed by the row
   r.designLines[0].append(AcGePoint3d(-1.23456, 0.98765, 0.0));
   r.shoulderDesignElevation = 101.23456;  // not in the records
   std::copy(std::begin("DK1+234.568"), std::end("DK1+234.568"), r.label);
@@ -298,7 +298,8 @@ TEST(StoredSectionsViewTest, HoldsTheStoredValuesAndGivesTheDesignBackUntouched)
     EXPECT_EQ(record->areas.cut, 2.346);
     EXPECT_EQ(record->designLines[0][0].x, -1.235);
     EXPECT_EQ(record->designLines[0][0].y, 0.988);
-    EXPECT_DOUBLE_EQ(record->areas.excavationClass[0], 0.5 * 2.346);
+    EXPECT_EQ(record->areas.rockClass[0], 1.173);
+    EXPECT_EQ(record->areas.excavationClass[0], 1.173);
     EXPECT_EQ(record->shoulderDesignElevation, 101.23456);
     EXPECT_STREQ(record->label, "DK1+234.568");
   }
@@ -308,7 +309,7 @@ TEST(StoredSectionsViewTest, HoldsTheStoredValuesAndGivesTheDesignBackUntouched)
   EXPECT_EQ(record->leftLandTake, 12.34567);
   EXPECT_EQ(record->crownOffset[0], -0.0004);
   EXPECT_EQ(record->areas.cut, 2.34567);
-  EXPECT_EQ(record->areas.excavationClass[0], 1.0);
+  EXPECT_EQ(record->areas.excavationClass[0], 0.5 * 2.34567);
   EXPECT_EQ(record->designLines[0][0].x, -1.23456);
 }
 

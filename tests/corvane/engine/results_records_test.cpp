@@ -122,11 +122,14 @@ TEST_F(SectionRecordFilesTest, AreaRecordHasThirteenLinesInFileOrderAndReadsBack
                               {a.ditchCutLeft, e.ditchCutLeft},
                               {a.ditchCutRight, e.ditchCutRight}};
   for (const auto& t : totals) EXPECT_NEAR(t[0], t[1], 1e-9);
-  for (int k = 0; k < 6; ++k) EXPECT_NEAR(a.rockClass[k], e.rockClass[k], 1e-9);
-  // The summary copies follow the totals; the excavation classes are not read.
+  // The class areas read back are the section's excavation classes.
+  for (int k = 0; k < 6; ++k) {
+    EXPECT_NEAR(a.rockClass[k], e.rockClass[k], 1e-9);
+    EXPECT_EQ(a.excavationClass[k], a.rockClass[k]);
+  }
+  // The summary copies follow the totals.
   EXPECT_DOUBLE_EQ(r.fillTotal, 7.5);
   EXPECT_DOUBLE_EQ(r.cutTotal, 2.25);
-  EXPECT_DOUBLE_EQ(a.excavationClass[0], 0.0);
 }
 
 // A double-line section with two ground blocks, design lines on three sides

@@ -4,15 +4,20 @@
 // in ylex, and the fixture schemes designed end to end and read back.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "ResultFileSet.h"
 #include "RoadbedTypes.h"
 #include "SectionDrawingChoice.h"
 #include "SectionReactorLists.h"
@@ -124,6 +129,8 @@ TEST_F(DesignLoopTest, SectionsOnTheOutsideMarkerAreReported) {
       << transcript.text();
 }
 
+// Sections of their ground lines only share their cut by the 挖方分类 row;
+// a bad row is reported once a run.
 TEST_F(DesignLoopTest, ExcavationClassesShareTheCutWithOneWarningPerRun) {
   struct Case {
     std::vector<double> percents;
@@ -133,6 +140,7 @@ TEST_F(DesignLoopTest, ExcavationClassesShareTheCutWithOneWarningPerRun) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.percents.size());
     MakeDesigner({100.0, 200.0, 300.0});
+    for (SectionRecord& r : d.sections) r.groundBlocks.resize(1);
     d.lineKind = "单线";
     ExcavationClassEntry* row = d.excavationClass.Replace(1);
     row->endMileage = 1e9;
@@ -145,6 +153,51 @@ TEST_F(DesignLoopTest, ExcavationClassesShareTheCutWithOneWarningPerRun) {
         const double share = k < c.percents.size() ? c.percents[k] / 100.0 : 0.0;
         EXPECT_NEAR(r.areas.excavationClass[k], share * r.areas.cut, 1e-9);
       }
+    }
+  }
+}
+
+// One classification of a section in the record, HdmDetailArea and
+// 横断面数量表: a section with rock layers entered is split by its layers,
+// whatever its stretch's 挖方分类 row says; one with its ground line only
+// (layer 0 of rock type 2, as a ground-line table gives it) takes the row's
+// shares. A cut 2 m deep in level ground cuts 2 × 7.82 m²; on a layer 1 m
+// down, 2 × 3.32 m² (see the section drivers' tests).
+TEST_F(DesignLoopTest, RockLayersAndStretchSharesClassTheCutAlikeInEveryOutput) {
+  constexpr double kCutOnGround = 2 * 7.82;
+  constexpr double kCutOnLayer = 2 * 3.32;
+  MakeDesigner({100.0, 200.0, 300.0});
+  d.lineKind = "单线";
+  d.sections[0].groundBlocks = {LevelBlock(0, 2)};
+  d.sections[2].groundBlocks = {LevelBlock(0, 5)};  // a ground line entered as class V
+  ExcavationClassEntry* row = d.excavationClass.Replace(1);
+  row->endMileage = 1e9;
+  const double percent[6] = {20, 30, 50, 0, 0, 0};
+  std::copy(std::begin(percent), std::end(percent), row->percent);
+  ASSERT_TRUE(d.DesignLines(false));
+
+  const double want[3][6] = {
+      {0.2 * kCutOnGround, 0.3 * kCutOnGround, 0.5 * kCutOnGround, 0, 0, 0},
+      {0, kCutOnGround - kCutOnLayer, 0, kCutOnLayer, 0, 0},
+      {0, 0, 0, 0, kCutOnGround, 0},
+  };
+  std::vector<std::string> area;
+  std::istringstream words(ReadText(m_project.File("HdmDetailArea")));
+  for (std::string w; words >> w;) area.push_back(w);
+  ASSERT_EQ(area.size(), 1u + 3 * 50);
+  const auto table = fixtures::QueryRows(m_db,
+                                         "select I类挖方面积, II类挖方面积, III类挖方面积, IV类挖方面积, V类挖方面积, "
+                                         "VI类挖方面积 from 横断面数量表 order by 序号");
+  ASSERT_EQ(table.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const SectionAreas& a = d.sections[i].areas;
+    EXPECT_NEAR(a.cut, kCutOnGround, 1e-6);
+    for (size_t k = 0; k < 6; ++k) {
+      EXPECT_NEAR(a.rockClass[k], want[i][k], 1e-6) << "class " << k + 1;
+      EXPECT_EQ(a.excavationClass[k], a.rockClass[k]) << "class " << k + 1;
+      EXPECT_NEAR(std::atof(area[1 + i * 50 + 2 + 8 + k].c_str()), want[i][k], 5e-4) << "HdmDetailArea, class " << k + 1;
+      EXPECT_NEAR(std::atof(table[i][k].c_str()), want[i][k], 5e-4) << "横断面数量表, class " << k + 1;
     }
   }
 }
@@ -735,6 +788,76 @@ TEST_F(AutoDesignRunTest, AfterARefusedSaveTheDrawingRunReadsTheFilesDesignBack)
   EXPECT_EQ(saved.substr(saved.find('\n')), written.substr(written.find('\n')));
   d.FreeAllLines();
   platform::setCurrentDrawing(nullptr);
+}
+
+// HDMDES killed while it stored a double line's design left the base line's
+// new files beside the detours' old ones and 横断面数量表 of either; the next
+// DRAWHDM read the mix ("左线绕行段填挖表中没有23个断面的桩号…"). Now, killed
+// before its table is stored, the last design stays whole; killed after, the
+// next read puts the new one in place; SAVEFILE after that read stores the
+// design it read, not refused as another program's.
+TEST_F(AutoDesignRunTest, ADesignRunKilledWhileItStoresLeavesOneDesignForTheNextRead) {
+  const AutoDesignOptions options = DoubleTrackScheme("双线");
+  const char* const files[] = {"ylex",    "HdmResultData", "HdmDetailArea", "HdmRXDResultData", "HdmRXDDetailArea",
+                               "ZdkData", "PMZTT",         "RXDZdkData",    "RXDPMZTT"};
+  auto design = [&] {
+    std::vector<std::string> held;
+    for (const char* name : files) held.push_back(testsupport::readBytes(File(name)));
+    std::string error;
+    for (const auto& row : fixtures::QueryRows(m_db, "select * from 横断面数量表 order by 序号", &error))
+      for (const std::string& cell : row) held.push_back(cell);
+    return held;
+  };
+  auto designAnew = [&] {
+    import_test::ResetDetourDesigners();
+    CrossSectionDesigner d;
+    platform::TranscriptCapture quiet;
+    EXPECT_EQ(d.CmdAutoDesign(options), 1) << quiet.text();
+    d.FreeAllLines();
+  };
+  std::string error;
+  // The last design, on the profile as built, and the new one, 1 m higher.
+  designAnew();
+  const std::vector<std::string> last = design();
+  ASSERT_TRUE(fixtures::ExecuteSql(m_db, "update 坡度表 set 设计高程=设计高程+1", &error)) << error;
+  designAnew();
+  const std::vector<std::string> next = design();
+  ASSERT_NE(last, next);
+  // Killed at the store's steps: its pending list written, its table stored,
+  // its first file put in place.
+  const std::pair<int, const std::vector<std::string>*> kills[] = {{1, &last}, {2, &next}, {3, &next}};
+  for (const auto& [step, expected] : kills) {
+    SCOPED_TRACE(step);
+    ASSERT_TRUE(fixtures::ExecuteSql(m_db, "update 坡度表 set 设计高程=设计高程-1", &error)) << error;
+    designAnew();
+    ASSERT_EQ(design(), last);
+    ASSERT_TRUE(fixtures::ExecuteSql(m_db, "update 坡度表 set 设计高程=设计高程+1", &error)) << error;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      int steps = 0;
+      ResultFileSet::SetStepHook([&steps, step = step](const char*) {
+        if (steps++ == step) raise(SIGKILL);
+      });
+      import_test::ResetDetourDesigners();
+      CrossSectionDesigner d;
+      platform::TranscriptCapture quiet;
+      d.CmdAutoDesign(options);
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    import_test::ResetDetourDesigners();
+    CrossSectionDesigner back;
+    platform::TranscriptCapture capture;
+    ASSERT_EQ(back.ReadLastDesign(), 1) << capture.text();
+    EXPECT_FALSE(capture.contains("断面的桩号")) << capture.text();
+    EXPECT_TRUE(design() == *expected);
+    EXPECT_EQ(back.SaveDesignResults(), 1) << capture.text();
+    back.FreeAllLines();
+  }
 }
 
 // A detour station off the detour's own profile was refused naming the

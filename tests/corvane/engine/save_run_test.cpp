@@ -85,9 +85,10 @@ TEST_F(SaveRunTest, SingleLineFilesAreWrittenAndReadBack) {
   EXPECT_EQ(Lines(ReadText(DataFile("HdmResultData")))[0], "3");
   EXPECT_EQ(Lines(ReadText(DataFile("HdmDetailArea")))[0], "3");
 
-  // A designer of its own reads them back: mileages, codes and areas; the
-  // class areas, which the files do not hold, come again from the 挖方分类
-  // row and the cut areas read back.
+  // A designer of its own reads them back: mileages, codes and areas, the
+  // class areas among them (the sections have no rock layers: the shares of
+  // the 挖方分类 row, 10/20/30/40 %, of their cut). A save of what was read
+  // back with another row classes them by that row.
   CrossSectionDesigner r;
   r.lineKind = "单线";
   ASSERT_EQ(r.ReadSectionResults(), 1);
@@ -101,15 +102,57 @@ TEST_F(SaveRunTest, SingleLineFilesAreWrittenAndReadBack) {
     EXPECT_DOUBLE_EQ(b.areas.fill, a.areas.fill);
     EXPECT_DOUBLE_EQ(b.areas.cut, a.areas.cut);
     EXPECT_DOUBLE_EQ(b.areas.turfLength, a.areas.turfLength);
-    EXPECT_DOUBLE_EQ(b.areas.excavationClass[0], 0.0);
+    for (int k = 0; k < 6; ++k) {
+      EXPECT_DOUBLE_EQ(b.areas.rockClass[k], a.areas.excavationClass[k]) << i << " class " << k + 1;
+      EXPECT_DOUBLE_EQ(b.areas.excavationClass[k], b.areas.rockClass[k]) << i << " class " << k + 1;
+    }
   }
+  EXPECT_DOUBLE_EQ(r.sections[2].areas.excavationClass[3], 0.4 * 41.0);
   r.excavationClass.Replace(1);
   r.excavationClass.rows[0].endMileage = 1.0e7;
   r.excavationClass.rows[0].percent[1] = 20;
-  r.SetAllExcavationClassAreas();
+  for (int i = 0; i < r.SectionCount(); ++i) r.ApplyExcavationClasses(i);
   EXPECT_DOUBLE_EQ(r.sections[2].areas.excavationClass[1], 0.2 * 41.0);
+  EXPECT_DOUBLE_EQ(r.sections[2].areas.rockClass[3], 0.0);
   // The saved ones were set from the row before the records were written.
   EXPECT_DOUBLE_EQ(d.sections[2].areas.excavationClass[3], 0.4 * 41.0);
+}
+
+// A design read back from its files and saved again (DRAWHDM, SAVEFILE in a
+// new session) writes the class areas it read, although its cut now has
+// three decimals only: a cut of 1.6684 m², 30 % class I and 70 % class II,
+// is stored as 0.501 (0.50052) + 1.168 (1.16788), where the shares of the
+// stored cut 1.668 would give 0.5004, written 0.500. A 挖方分类 row changed
+// since classes the cut anew: 20 % and 80 % of 1.668 are 0.3336 and 1.3344.
+TEST_F(SaveRunTest, ADesignReadBackAndSavedAgainKeepsItsClasses) {
+  Import(false);
+  struct Case {
+    const char* what;
+    std::initializer_list<double> sharesThen;
+    const char* classLine;  // line 4 of the section's HdmDetailArea record
+  };
+  const Case cases[] = {{"the row as it was", {30, 70, 0, 0, 0, 0}, "0.501 1.168 0.000 0.000 0.000 0.000"},
+                        {"a row changed since", {20, 80, 0, 0, 0, 0}, "0.334 1.334 0.000 0.000 0.000 0.000"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    d.sections = {Section(100, 0, 10)};
+    d.sections[0].areas.cut = d.sections[0].areas.cutParts.left = 1.6684;
+    Classes({30, 70, 0, 0, 0, 0});
+    d.sectionsDesigned = 1;
+    ASSERT_EQ(d.SaveDesignResults(), 1);
+    ASSERT_EQ(Lines(ReadText(DataFile("HdmDetailArea")))[4], "0.501 1.168 0.000 0.000 0.000 0.000");
+    ASSERT_EQ(d.ReadSectionResults(), 1);
+    ASSERT_EQ(d.ReadSectionAreas(), 1);
+    ASSERT_EQ(d.sections[0].areas.cut, 1.668);
+    Classes(c.sharesThen);
+    ASSERT_EQ(d.SaveDesignResults(), 1);
+    EXPECT_EQ(Lines(ReadText(DataFile("HdmDetailArea")))[4], c.classLine);
+    // 横断面数量表 holds the same.
+    const auto table = fixtures::QueryRows(m_db, "select I类挖方面积, II类挖方面积 from 横断面数量表");
+    ASSERT_EQ(table.size(), 1u);
+    EXPECT_EQ(std::atof(table[0][0].c_str()), std::atof(c.classLine));
+    EXPECT_EQ(std::atof(table[0][1].c_str()), std::atof(c.classLine + 6));
+  }
 }
 
 TEST_F(SaveRunTest, ExcavationPercentagesOverAHundredAreReportedOnce) {
@@ -220,54 +263,49 @@ TEST_F(SaveRunTest, DetourDesignerThatLostItsSectionsKeepsTheDetourFiles) {
   EXPECT_TRUE(transcript.contains("3D OK!"));
 }
 
-// A land file that cannot be opened ends its group with an alert (nothing is
-// written to a stream that did not open, the group's later file is not
-// written); the run itself goes on to the point files.
-struct BlockedLandFile {
+// A file of the save that cannot be opened (a land file, a point file; a
+// folder in its place) is said with its alert and ends the save. The save
+// wrote the files before it and went on to the point files: a design half
+// new, half old, beside 横断面数量表 of the new one. Now nothing of the set is
+// stored: every file and 横断面数量表 stay as they were.
+struct BlockedFile {
   const char* file;
   bool doubleTrack;
-  const char* writtenBefore;
-  const char* notWritten;  // the group's file after it; "" for the last
 };
 
-class BlockedLandFileTest : public SaveRunTest, public ::testing::WithParamInterface<BlockedLandFile> {};
+class BlockedFileTest : public SaveRunTest, public ::testing::WithParamInterface<BlockedFile> {};
 
-TEST_P(BlockedLandFileTest, EndsItsGroupWithAnAlert) {
-  const BlockedLandFile& c = GetParam();
+TEST_P(BlockedFileTest, EndsTheSaveWithAnAlertAndStoresNothing) {
+  const BlockedFile& c = GetParam();
   Import(c.doubleTrack);
   if (!c.doubleTrack) d.sections = {Section(100, 0, 10), Section(400, 0, 40)};
   d.sectionsDesigned = 1;
+  const char* const kept[] = {"HdmResultData", "HdmDetailArea", "ZdkData", "PMZTT", "HdmRXDResultData"};
+  for (const char* name : kept)
+    if (std::string(name) != c.file) fixtures::writeTextFile(DataFile(name), "kept\n");
+  std::string error;
+  ASSERT_TRUE(fixtures::ExecuteSql(m_db, std::string(kQuantityTableCreateSql), &error)) << error;
+  ASSERT_TRUE(fixtures::ExecuteSql(m_db, "insert into 横断面数量表 (中桩里程冠号) values ('kept')", &error)) << error;
   std::filesystem::create_directories(DataFile(c.file));  // a folder in the file's place
   platform::TranscriptCapture transcript;
-  EXPECT_EQ(d.SaveDesignResults(), 1);
-  EXPECT_TRUE(transcript.contains(std::string("无法打开") + c.file + "文件!")) << transcript.text();
-  EXPECT_TRUE(Exists(c.writtenBefore)) << c.writtenBefore;
-  if (c.notWritten[0] != '\0') {
-    EXPECT_FALSE(Exists(c.notWritten)) << c.notWritten;
-  }
-  EXPECT_TRUE(Exists("BJPT"));
-  EXPECT_TRUE(transcript.contains("3D OK!"));
-}
-
-INSTANTIATE_TEST_SUITE_P(SaveRun, BlockedLandFileTest,
-                         ::testing::Values(BlockedLandFile{"ZdkData", false, "HdmResultData", "PMZTT"},
-                                           BlockedLandFile{"PMZTT", false, "ZdkData", ""},
-                                           BlockedLandFile{"RXDZdkData", true, "HdmRXDResultData", "RXDPMZTT"},
-                                           BlockedLandFile{"RXDPMZTT", true, "RXDZdkData", ""}),
-                         [](const auto& info) { return std::string(info.param.file); });
-
-TEST_F(SaveRunTest, PointFileFailureEndsTheRunBeforeThe3DFiles) {
-  Import(false);
-  d.sections = {Section(100, 0, 10), Section(400, 0, 40)};
-  d.sectionsDesigned = 1;
-  std::filesystem::create_directories(DataFile("BJPT"));
-  platform::TranscriptCapture transcript;
   EXPECT_EQ(d.SaveDesignResults(), 0);
-  EXPECT_TRUE(transcript.contains("无法打开BJPT文件!"));
+  EXPECT_TRUE(transcript.contains(std::string("无法打开") + c.file + "文件!")) << transcript.text();
+  EXPECT_TRUE(transcript.contains("本次的横断面设计没有存入: 结果文件和横断面数量表都没有改动。")) << transcript.text();
   EXPECT_FALSE(transcript.contains("3D OK!"));
-  EXPECT_TRUE(Exists("HdmResultData"));
-  EXPECT_FALSE(Exists("Zx3d"));
-  EXPECT_FALSE(Exists("bribase"));
+  for (const char* name : kept)
+    if (std::string(name) != c.file) EXPECT_EQ(ReadText(DataFile(name)), "kept\n") << name;
+  for (const char* name : {"RXDZdkData", "RXDPMZTT", "BJPT", "Zx3d", "bribase", "HdmResultSet"})
+    if (std::string(name) != c.file) EXPECT_FALSE(Exists(name)) << name;
+  EXPECT_EQ(fixtures::QueryRows(m_db, "select 中桩里程冠号 from 横断面数量表", &error).size(), 1u);
+  // Nothing staged is left beside the files.
+  for (const auto& entry : std::filesystem::directory_iterator(m_projects.linuxPath("P/data")))
+    EXPECT_FALSE(platform::isTemporaryFile(entry.path().filename().string())) << entry.path();
 }
+
+INSTANTIATE_TEST_SUITE_P(SaveRun, BlockedFileTest,
+                         ::testing::Values(BlockedFile{"ZdkData", false}, BlockedFile{"PMZTT", false},
+                                           BlockedFile{"RXDZdkData", true}, BlockedFile{"RXDPMZTT", true},
+                                           BlockedFile{"BJPT", false}),
+                         [](const auto& info) { return std::string(info.param.file); });
 
 }  // namespace

@@ -214,6 +214,7 @@ TEST(SectionRedesignTest, ARedesignWithTheDesignsGradesStoresWhatTheDesignStored
     } else {
       d.DesignSingleSection(0, 1, 0.0, 0.0);
     }
+    d.ApplyExcavationClasses(0);  // as the design run classes each section
     ASSERT_EQ(r.layerCuts.size(), c.rockLayer && c.elevation < 100.0 ? 2u : 1u);
     const SectionRecord designed = r;
     const SideStandardsAt st = d.LookupSideStandards(c.side < 0 ? -1 : 1, r.mileage);
@@ -247,8 +248,8 @@ TEST(SectionRedesignTest, ARedesignWithTheDesignsGradesStoresWhatTheDesignStored
 // the slope's triangle: on the ground 3 × (1.88 + 2) / 2 + m × 2² / 2, on
 // the rock layer 3 × (0.88 + 1) / 2 + m × 1² / 2, for a slope of 1:m (the
 // design's is 1:1). The split gives class 2 the cut above the rock and class
-// 4 the cut in it; the land take is the slope's top, 3 + 2m, plus the cut
-// widening of 1.5.
+// 4 the cut in it, whatever the stretch's 挖方分类 row (all III) says; the
+// land take is the slope's top, 3 + 2m, plus the cut widening of 1.5.
 TEST(SectionRedesignTest, RedesignedSideSplitsItsNewCutByRockClass) {
   struct Edit {
     int side;
@@ -293,7 +294,7 @@ TEST(SectionRedesignTest, RedesignedSideSplitsItsNewCutByRockClass) {
     EXPECT_NEAR(r.areas.rockClass[1], ground - rock, 1e-9);
     EXPECT_NEAR(r.areas.rockClass[3], rock, 1e-9);
     for (int k : {0, 2, 4, 5}) EXPECT_EQ(r.areas.rockClass[k], 0.0) << "class " << k + 1;
-    EXPECT_NEAR(r.areas.excavationClass[2], ground, 1e-9);
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(r.areas.excavationClass[k], r.areas.rockClass[k]) << "class " << k + 1;
     ASSERT_EQ(r.layerCuts.size(), 2u);
     EXPECT_NEAR(r.layerCuts[1].left, onRock(c.leftRatio), 1e-9);
     EXPECT_NEAR(r.layerCuts[1].right, onRock(c.rightRatio), 1e-9);

@@ -265,6 +265,77 @@ INSTANTIATE_TEST_SUITE_P(HandGeometry, SideDesignCases, ::testing::ValuesIn(kCas
                            return n;
                          });
 
+// A ground point added on the straight line of the ground changes no
+// design: the ground's cross slope is the same least-squares slope with
+// two, three or more points. Each pair of profiles lies on one line: a fill
+// whose toe meets ground falling 10 % (more than the 4 % a drainage ditch may
+// stand on: none is placed, 0.5 counted as lining), and a cutting whose top
+// lies below a crest at 20 m from which the ground falls 10 % (no top ditch).
+//
+// Fill: shoulder (3.5, 1.64), 1:1.5 to the ground y = -0.1 x at x = 3.973333
+// / 0.566667 = 7.011765; fill (1.78 × 3.5 + 0.03 × 3.5²) + 1.99 × 3.511765 / 2 =
+// 10.091706; land take + 1.0; the slope √(3.511765² + 2.341176²) of turf.
+// Cut: shoulder (3.5, -1.4), side ditch to (5.5, -1.4), foot (7.5, -1.4), 1:1
+// up to the ground y = 0.05 x at x = 8.9 / 0.95 = 9.368421; cut 4.96125 +
+// 1.596 + 0.97 + 1.644 + 3.45 + 1.775 × 1.868421 / 2 = 14.279474; land take
+// + 1.5; the side ditch's lining only; the slope 1.868421 × √2 of turf.
+struct GroundPairCase {
+  const char* name;
+  HandStandards standards;
+  double shoulder;
+  std::vector<PairXY> ground, groundWithPoint;
+  PairXY last;
+  double landTake, fill, cut, turf, lining;
+  int ditchKind, drainageCount, topCount;
+};
+
+const GroundPairCase kGroundPairs[] = {
+    {"fill on ground falling 10 %: no drainage ditch", Drained({}), 101.64,
+     {{0, 0}, {5, -0.5}, {60, -6}}, {{0, 0}, {5, -0.5}, {6, -0.6}, {60, -6}},
+     {7.011765, -0.701176}, 8.011765, 10.091706, 0, 4.220616, 0.5, kDitchNoRoom, 0, 0},
+    {"cut below a crest the ground falls from: no top ditch", WithTopDitch({}), 98.6,
+     {{0, 0}, {20, 1}, {60, -3}}, {{0, 0}, {20, 1}, {40, -1}, {60, -3}},
+     {9.368421, 0.468421}, 10.868421, 0, 14.279474, 2.642346, 0.963381, kDitchNone, 0, 0},
+};
+
+TEST(SideDesign, APointOnTheGroundsLineChangesNoDesign) {
+  for (const GroundPairCase& c : kGroundPairs) {
+    SCOPED_TRACE(c.name);
+    CrossSectionDesigner designer;
+    sidedesign::Apply(designer, c.standards);
+    const PairXY top[4] = {{0, c.shoulder + 0.14}, {3.5, c.shoulder}, {3.5, c.shoulder}, {3.5, c.shoulder}};
+    SideDesign out[2];
+    const std::vector<PairXY>* grounds[2] = {&c.ground, &c.groundWithPoint};
+    for (int k = 0; k < 2; ++k) {
+      const std::vector<PairXY>& g = *grounds[k];
+      ASSERT_EQ(designer.DesignSide(1, sidedesign::kML, 1000.0, 100.0, static_cast<int>(g.size()), g.data(), top,
+                                    out[k]),
+                1);
+    }
+    for (const SideDesign& o : out) {
+      EXPECT_NEAR(o.points.back().x, c.last.x, 1e-6);
+      EXPECT_NEAR(o.points.back().y, c.last.y, 1e-6);
+      EXPECT_NEAR(o.landTake, c.landTake, 1e-6);
+      EXPECT_NEAR(o.fillArea, c.fill, 1e-6);
+      EXPECT_NEAR(o.cutArea, c.cut, 1e-6);
+      EXPECT_NEAR(o.turfLength, c.turf, 1e-6);
+      EXPECT_NEAR(o.ditchLiningArea, c.lining, 1e-6);
+      EXPECT_EQ(o.ditchKind, c.ditchKind);
+      EXPECT_EQ(o.drainageDitchCount, c.drainageCount);
+      EXPECT_EQ(o.topDitchCount, c.topCount);
+    }
+    // The two designs alike, point for point.
+    ASSERT_EQ(out[0].points.size(), out[1].points.size());
+    for (size_t j = 0; j < out[0].points.size(); ++j) {
+      EXPECT_NEAR(out[0].points[j].x, out[1].points[j].x, 1e-9) << j;
+      EXPECT_NEAR(out[0].points[j].y, out[1].points[j].y, 1e-9) << j;
+    }
+    EXPECT_EQ(out[0].formCode, out[1].formCode);
+    EXPECT_NEAR(out[0].ditchFillArea, out[1].ditchFillArea, 1e-9);
+    EXPECT_NEAR(out[0].ditchCutArea, out[1].ditchCutArea, 1e-9);
+  }
+}
+
 // The design line of the drained fill, and its ditch, point by point.
 TEST(SideDesign, DrainageDitchPoints) {
   CrossSectionDesigner designer;

@@ -191,21 +191,52 @@ INSTANTIATE_TEST_SUITE_P(Slope, TopDitchCases, ::testing::ValuesIn(kTopDitchCase
                            return n;
                          });
 
+// The ground's cross slope between two offsets: the least-squares line of
+// the ground points from the one before the first at or beyond the start
+// (that point itself when it is the first or second) to the first at or
+// beyond the end. Slopes worked by hand.
+struct CrossSlopeCase {
+  const char* name;
+  Points ground;
+  double startX, endX;
+  double slope;
+};
+
+const Points kSteps = {{0, 0}, {2, 1}, {4, 1}, {6, 3}, {8, 3}};
+// Ground falling 10 %, and the same ground with a point more on its line.
+const Points kFalling = {{0, 0}, {5, -0.5}, {60, -6}};
+const Points kFallingMore = {{0, 0}, {5, -0.5}, {6, -0.6}, {60, -6}};
+
+const CrossSlopeCase kCrossSlopes[] = {
+    // Three points and more: (2, 1), (4, 1), (6, 3) fit y = 1/3 + x/2.
+    {"three points, from the second point", kSteps, 2, 6, 0.5},
+    {"three points, from the point before the start", kSteps, 3, 6, 0.5},
+    // (0, 0), (2, 1), (4, 1), (6, 3): mean (3, 1.25), Σdx·dy 9, Σdx² 20.
+    {"four points", kSteps, 0, 6, 0.45},
+    {"a point more on the same line", kFallingMore, 3.5, 7.0, -0.1},
+    // Two points: the line through them.
+    {"two points", kFalling, 3.5, 7.0, -0.1},
+    {"two points rising", kSteps, 4.5, 6, 1.0},
+    {"two points level", kSteps, 2.5, 4, 0.0},
+    // One point: the segment that holds the start.
+    {"one point, the first", kSteps, 0, 0, 0.5},
+    {"one point, inside the first segment", kSteps, 1, 1.5, 0.5},
+    {"one point, the end before the start", kSteps, 5, 3, 1.0},
+    // No fit: every point at one offset, flat.
+    {"three points at one offset", {{0, 0}, {1, 0}, {1, 1}, {1, 2}}, 0.5, 1.5, 0.0},
+    {"two points at one offset", {{0, 0}, {1, 0}, {1, 1}}, 0.5, 5, 0.0},
+    // The start beyond the last-but-one point.
+    {"start beyond the last-but-one point", kSteps, 6.5, 8, -1.0},
+    {"start beyond the last point", kSteps, 9, 10, -1.0},
+    {"no ground", {}, 0, 1, -1.0},
+};
+
 TEST(SlopeGrading, GroundCrossSlope) {
-  const Points g = {{0, 0}, {2, 1}, {4, 1}, {6, 3}};
-  // From the first point at or beyond the start (i = 1, taken itself) to the
-  // first at or beyond the end: (2, 1), (4, 1), (6, 3) fit y = 1/3 + x/2.
-  EXPECT_NEAR(CrossSectionDesigner::GroundCrossSlope({2, 0}, 6, 4, g.data()), 0.5, 1e-12);
-  // i = 2: the fit starts one point earlier, the same three points.
-  EXPECT_NEAR(CrossSectionDesigner::GroundCrossSlope({3, 0}, 6, 4, g.data()), 0.5, 1e-12);
-  // Start beyond the last-but-one point.
-  EXPECT_DOUBLE_EQ(CrossSectionDesigner::GroundCrossSlope({4.5, 0}, 6, 4, g.data()), -1.0);
-  EXPECT_DOUBLE_EQ(CrossSectionDesigner::GroundCrossSlope({7, 0}, 8, 4, g.data()), -1.0);
-  // Two points, (2, 1) and (4, 1), are too few for a fit: flat.
-  EXPECT_DOUBLE_EQ(CrossSectionDesigner::GroundCrossSlope({2.5, 0}, 4, 4, g.data()), 0.0);
-  // Three points at one offset: no fit, flat.
-  const Points wall = {{0, 0}, {1, 0}, {1, 1}, {1, 2}};
-  EXPECT_DOUBLE_EQ(CrossSectionDesigner::GroundCrossSlope({0.5, 0}, 1.5, 4, wall.data()), 0.0);
+  for (const CrossSlopeCase& c : kCrossSlopes) {
+    const double slope = CrossSectionDesigner::GroundCrossSlope({c.startX, 0}, c.endX, static_cast<int>(c.ground.size()),
+                                                                c.ground.data());
+    EXPECT_NEAR(slope, c.slope, 1e-12) << c.name;
+  }
 }
 
 TEST(SlopeGrading, DitchLiningAndShoulderLayer) {
