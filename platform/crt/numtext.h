@@ -38,17 +38,20 @@ inline bool quickFixedDigits(double value, int decimals, char* text, size_t& len
   const double fraction = scaled - whole;  // exact
   if (std::fabs(fraction - 0.5) <= scaled * kUlp) return false;
   const auto units = static_cast<unsigned long long>(whole) + (fraction > 0.5 ? 1 : 0);
-  char digits[24];
-  auto r = std::to_chars(digits, digits + sizeof digits, units);
-  size_t count = static_cast<size_t>(r.ptr - digits);
-  const size_t places = static_cast<size_t>(decimals);
-  // At least one digit before the point.
-  size_t zeros = count <= places ? places + 1 - count : 0;
-  length = 0;
-  for (size_t i = 0; i < zeros + count; ++i) {
-    if (places > 0 && i == zeros + count - places) text[length++] = '.';
-    text[length++] = i < zeros ? '0' : digits[i - zeros];
+  // The whole part (at least one digit), then the decimals, zeros first.
+  static constexpr unsigned long long kUnits[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+  const unsigned long long unit = kUnits[decimals];
+  char* end = std::to_chars(text, text + 24, units / unit).ptr;
+  if (decimals > 0) {
+    *end++ = '.';
+    unsigned long long rest = units % unit;
+    for (int i = decimals - 1; i >= 0; --i) {
+      end[i] = static_cast<char>('0' + rest % 10);
+      rest /= 10;
+    }
+    end += decimals;
   }
+  length = static_cast<size_t>(end - text);
   return true;
 }
 
