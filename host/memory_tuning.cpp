@@ -5,8 +5,8 @@
 // the top of its heap back at 128 KiB free, so a run that makes and drops its
 // large blocks again and again (a picture's rows, a table's records, a
 // drawing's text) touches fresh pages each time. Here blocks of up to 32 MiB
-// come from the heap, and the heap keeps up to 32 MiB free at its top: a
-// third fewer page faults over the demo's workflow, with the same peak.
+// come from the heap, and the heap keeps up to 32 MiB free at its top: 3 in
+// 10 fewer page faults over the demo's workflow, with the same peak.
 //
 // The allocator's huge pages (glibc's tunable glibc.malloc.hugetlb=1) are
 // not asked for: where the system hands back free memory to a host in large
