@@ -146,10 +146,10 @@ BENCHMARK(BM_ImportAndStoreDmx)->Arg(50000)->Iterations(1)->Unit(benchmark::kSec
 
 }  // namespace
 
-// The allocator set up as cadhost sets it up for itself (huge pages for its
-// large blocks), so that the figures are those a user waits for.
+// The allocator set up as cadhost sets it up for itself (its large blocks
+// taken from its heap), so that the figures are those a user waits for.
 int main(int argc, char** argv) {
-  tuneMemory(argv);
+  tuneMemory();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

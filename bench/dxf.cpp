@@ -1,10 +1,15 @@
 // Saving and opening a large drawing as DXF, and its SVG plot: 100,000 mixed entities (lines, texts with
 // Chinese, lightweight polylines with bulges and widths, circles, arcs) on a
-// few layers.
+// few layers. And the open as a user waits for it: cadhost started on the
+// drawing (of 100 and of 100,000 entities), its whole run; the cadhost beside
+// the benchmark, or the one the environment's CADHOST names (to time another
+// build's side by side on the same files).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "arx/dbdatabase.h"
@@ -12,6 +17,7 @@
 #include "arx/dbpl.h"
 #include "arx/dxffile.h"
 #include "scratch_folder.h"
+#include "spawn.h"
 
 namespace {
 
@@ -109,6 +115,28 @@ void BM_SvgOfDrawing100k(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_SvgOfDrawing100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// cadhost opening a drawing of that kind with `range(0)` entities, from its
+// start to its end (nothing else to do): the program's start, the open, the
+// unload.
+void BM_OpenInCadhost(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  ScratchFolder folder("bench-dxf");
+  const std::string file = folder.file("open.dxf");
+  {
+    std::unique_ptr<AcDbDatabase> db(count == 100000 ? nullptr : buildDrawing(count));
+    platform::writeDxf(count == 100000 ? *drawing() : *db, file);
+  }
+  const char* named = std::getenv("CADHOST");
+  const std::string cadhost = named && *named ? named : (bench_spawn::BinFolder() / "cadhost").string();
+  for (auto _ : state) {
+    if (bench_spawn::Spawn({cadhost, "--open", file}, folder.file("out"), folder.file("err")) != 0) {
+      state.SkipWithError(("cadhost failed: see " + folder.file("err")).c_str());
+      break;
+    }
+  }
+}
+BENCHMARK(BM_OpenInCadhost)->Arg(100)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -10,11 +10,6 @@
 // grows with the sections.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -26,40 +21,14 @@
 #include <vector>
 
 #include "scratch_folder.h"
-
-extern char** environ;
+#include "spawn.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-fs::path BinFolder() {
-  std::error_code ec;
-  return fs::read_symlink("/proc/self/exe", ec).parent_path();
-}
-
-// Runs a program with stdout and stderr to files; its exit status (-1 when it
-// could not start).
-int Spawn(const std::vector<std::string>& args, const fs::path& out, const fs::path& err, const fs::path& folder = {}) {
-  std::vector<std::string> all = args;
-  std::vector<char*> argv;
-  for (std::string& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-  pid_t pid;
-  int status = -1;
-  if (posix_spawn(&pid, all[0].c_str(), &actions, nullptr, argv.data(), environ) == 0) {
-    waitpid(pid, &status, 0);
-    status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  return status;
-}
+using bench_spawn::BinFolder;
+using bench_spawn::Spawn;
 
 // The sample project made once per interval; every run starts from a copy of it.
 struct Project {

@@ -172,7 +172,7 @@ int run(const HostOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  tuneMemory(argv);
+  tuneMemory();
   HostOptions options;
   std::string error;
   if (!parseOptions(argc, argv, options, error)) {

@@ -1,18 +1,23 @@
-// cadhost's memory. A run touches hundreds of megabytes for the first time
-// (drawings, tables, pictures), and each first touch of a 4 KB page costs
-// the kernel a fault. The C library's allocator can back its heap and its
-// large blocks with 2 MB pages where the system gives them on request (its
-// tunable glibc.malloc.hugetlb=1): one fault then serves what took 512. The
-// allocator reads its tunables only as a program starts, from the environment,
-// so cadhost starts itself once more with the tunable set when it is not;
-// nothing is for a user to set up. A sanitizer build has an allocator of its
-// own and is left as it is.
+// cadhost's memory. A run touches hundreds of megabytes, and each first touch
+// of a page costs the kernel a fault and a page of zeros. By default the C
+// library's allocator maps a block of 128 KiB or more apart and unmaps it when
+// it is freed (raising that bound only as such blocks come and go), and gives
+// the top of its heap back at 128 KiB free, so a run that makes and drops its
+// large blocks again and again (a picture's rows, a table's records, a
+// drawing's text) touches fresh pages each time. Here blocks of up to 32 MiB
+// come from the heap, and the heap keeps up to 32 MiB free at its top: 3 in
+// 10 fewer page faults over the demo's workflow, with the same peak.
+//
+// The allocator's huge pages (glibc's tunable glibc.malloc.hugetlb=1) are
+// not asked for: where the system hands back free memory to a host in large
+// blocks (a virtual machine with free page reporting), the first touch of a
+// 2 MB page costs far more than the 512 small ones it replaces, and every
+// large run measured slower with them. The allocator reads the tunable as a
+// program starts, so a user whose machine gains by it sets it in
+// GLIBC_TUNABLES.
 #include "memory_tuning.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <string_view>
+#include <malloc.h>
 
 namespace {
 
@@ -28,37 +33,12 @@ constexpr bool kOwnAllocator = false;
 constexpr bool kOwnAllocator = false;
 #endif
 
-constexpr std::string_view kHugePages = "glibc.malloc.hugetlb";
+constexpr int kHeapBlockBytes = 32 << 20;
 
 }  // namespace
 
-std::string tunablesWithHugePages(const char* current) {
-  const std::string_view now = current ? current : "";
-  // Tunables are "name=value" items joined by ':'.
-  for (size_t at = 0; at <= now.size();) {
-    size_t end = now.find(':', at);
-    if (end == std::string_view::npos) end = now.size();
-    const std::string_view item = now.substr(at, end - at);
-    if (item.substr(0, item.find('=')) == kHugePages) return "";
-    at = end + 1;
-  }
-  std::string tunables(now);
-  if (!tunables.empty()) tunables += ':';
-  tunables += kHugePages;
-  tunables += "=1";
-  return tunables;
-}
-
-void tuneMemory(char** argv) {
-  if (kOwnAllocator || !argv || !argv[0]) return;
-  const char* current = std::getenv("GLIBC_TUNABLES");
-  const bool wasSet = current != nullptr;
-  const std::string before = wasSet ? current : "";
-  const std::string tunables = tunablesWithHugePages(current);
-  if (tunables.empty()) return;
-  if (setenv("GLIBC_TUNABLES", tunables.c_str(), 1) != 0) return;
-  execv("/proc/self/exe", argv);
-  // Not started again: go on as it is, with the environment as it was.
-  if (wasSet) setenv("GLIBC_TUNABLES", before.c_str(), 1);
-  else unsetenv("GLIBC_TUNABLES");
+void tuneMemory() {
+  if (kOwnAllocator) return;
+  mallopt(M_MMAP_THRESHOLD, kHeapBlockBytes);
+  mallopt(M_TRIM_THRESHOLD, kHeapBlockBytes);
 }

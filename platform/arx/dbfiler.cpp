@@ -10,12 +10,27 @@
 
 namespace platform {
 
-std::string formatDouble(double v) {
-  if (!std::isfinite(v)) return "0";
-  if (v == 0) return "0";  // also -0
-  char buf[40];
+namespace {
+
+// A filed number's text (formatDouble's) in `buf`.
+std::string_view doubleText(char (&buf)[40], double v) {
+  if (!std::isfinite(v) || v == 0) return "0";  // 0 also for -0
   auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
+  return std::string_view(buf, static_cast<size_t>(r.ptr - buf));
+}
+
+// An integer's text (as std::to_string gives it) in `buf`.
+template <class Integer>
+std::string_view integerText(char (&buf)[24], Integer v) {
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string_view(buf, static_cast<size_t>(r.ptr - buf));
+}
+
+}  // namespace
+
+std::string formatDouble(double v) {
+  char buf[40];
+  return std::string(doubleText(buf, v));
 }
 
 namespace {
@@ -52,9 +67,15 @@ Acad::ErrorStatus TagFiler::fail(Acad::ErrorStatus es) {
   return es;
 }
 
-Acad::ErrorStatus TagFiler::put(int code, std::string value) {
-  m_tags.push_back(DxfTag{code, std::move(value)});
+Acad::ErrorStatus TagFiler::put(int code, std::string_view value) {
+  if (m_sink) m_sink->tag(code, value);
+  else m_tags.push_back(DxfTag{code, std::string(value)});
   return m_status;
+}
+
+Acad::ErrorStatus TagFiler::putDouble(int code, double value) {
+  char buf[40];
+  return put(code, doubleText(buf, value));
 }
 
 const DxfTag* TagFiler::take(int code) {
@@ -98,7 +119,8 @@ Acad::ErrorStatus TagFiler::readReal(int code, double& out) {
     return es;                                                             \
   }                                                                        \
   Acad::ErrorStatus TagFiler::write##NAME(TYPE value) {                    \
-    return put(CODE, std::to_string(value));                               \
+    char buf[24];                                                          \
+    return put(CODE, integerText(buf, value));                             \
   }
 
 PLATFORM_INT_IO(Int8, Adesk::Int8, 280, -128, 127)
@@ -122,7 +144,10 @@ Acad::ErrorStatus TagFiler::readUInt64(Adesk::UInt64* value) {
   return Acad::eOk;
 }
 
-Acad::ErrorStatus TagFiler::writeUInt64(Adesk::UInt64 value) { return put(160, std::to_string(value)); }
+Acad::ErrorStatus TagFiler::writeUInt64(Adesk::UInt64 value) {
+  char buf[24];
+  return put(160, integerText(buf, value));
+}
 
 Acad::ErrorStatus TagFiler::readBool(Adesk::Boolean* value) {
   long long v;
@@ -140,7 +165,7 @@ Acad::ErrorStatus TagFiler::readDouble(double* value) {
   return es;
 }
 
-Acad::ErrorStatus TagFiler::writeDouble(double value) { return put(40, formatDouble(value)); }
+Acad::ErrorStatus TagFiler::writeDouble(double value) { return putDouble(40, value); }
 
 Acad::ErrorStatus TagFiler::readPoint2d(AcGePoint2d* value) {
   double x, y;
@@ -153,8 +178,8 @@ Acad::ErrorStatus TagFiler::readPoint2d(AcGePoint2d* value) {
 }
 
 Acad::ErrorStatus TagFiler::writePoint2d(const AcGePoint2d& value) {
-  put(10, formatDouble(value.x));
-  return put(20, formatDouble(value.y));
+  putDouble(10, value.x);
+  return putDouble(20, value.y);
 }
 
 Acad::ErrorStatus TagFiler::readPoint3d(AcGePoint3d* value) {
@@ -167,9 +192,9 @@ Acad::ErrorStatus TagFiler::readPoint3d(AcGePoint3d* value) {
 }
 
 Acad::ErrorStatus TagFiler::writePoint3d(const AcGePoint3d& value) {
-  put(10, formatDouble(value.x));
-  put(20, formatDouble(value.y));
-  return put(30, formatDouble(value.z));
+  putDouble(10, value.x);
+  putDouble(20, value.y);
+  return putDouble(30, value.z);
 }
 
 Acad::ErrorStatus TagFiler::readVector2d(AcGeVector2d* value) {
@@ -182,8 +207,8 @@ Acad::ErrorStatus TagFiler::readVector2d(AcGeVector2d* value) {
 }
 
 Acad::ErrorStatus TagFiler::writeVector2d(const AcGeVector2d& value) {
-  put(11, formatDouble(value.x));
-  return put(21, formatDouble(value.y));
+  putDouble(11, value.x);
+  return putDouble(21, value.y);
 }
 
 Acad::ErrorStatus TagFiler::readVector3d(AcGeVector3d* value) {
@@ -196,9 +221,9 @@ Acad::ErrorStatus TagFiler::readVector3d(AcGeVector3d* value) {
 }
 
 Acad::ErrorStatus TagFiler::writeVector3d(const AcGeVector3d& value) {
-  put(11, formatDouble(value.x));
-  put(21, formatDouble(value.y));
-  return put(31, formatDouble(value.z));
+  putDouble(11, value.x);
+  putDouble(21, value.y);
+  return putDouble(31, value.z);
 }
 
 Acad::ErrorStatus TagFiler::readScale3d(AcGeScale3d* value) {
@@ -211,9 +236,9 @@ Acad::ErrorStatus TagFiler::readScale3d(AcGeScale3d* value) {
 }
 
 Acad::ErrorStatus TagFiler::writeScale3d(const AcGeScale3d& value) {
-  put(41, formatDouble(value.sx));
-  put(42, formatDouble(value.sy));
-  return put(43, formatDouble(value.sz));
+  putDouble(41, value.sx);
+  putDouble(42, value.sy);
+  return putDouble(43, value.sz);
 }
 
 Acad::ErrorStatus TagFiler::readString(std::string& value) {
@@ -274,7 +299,7 @@ Acad::ErrorStatus TagFiler::writeBytes(const void* buffer, Adesk::UInt32 size) {
       h += digits[b >> 4];
       h += digits[b & 15];
     }
-    put(310, std::move(h));
+    put(310, h);
   }
   return m_status;
 }

@@ -105,7 +105,15 @@ class PLATFORM_API AcDbDwgFiler : public AcRxObject {
 
 namespace platform {
 
-// The platform's filer: writes append tags, reads consume them from the start.
+// Where a writing filer hands each tag as it is filed, instead of keeping it.
+class PLATFORM_API TagSink {
+ public:
+  virtual ~TagSink() = default;
+  virtual void tag(int code, std::string_view value) = 0;
+};
+
+// The platform's filer: writes append tags (or hand them to a sink, when one
+// is set), reads consume them from the start.
 class PLATFORM_API TagFiler : public AcDbDwgFiler {
  public:
   explicit TagFiler(AcDb::FilerType type = AcDb::kFileFiler, AcDbDatabase* db = nullptr);
@@ -113,8 +121,14 @@ class PLATFORM_API TagFiler : public AcDbDwgFiler {
   TagFiler(DxfTags tags, AcDb::FilerType type, AcDbDatabase* db);
 
   const DxfTags& tags() const { return m_tags; }
-  // Appends tags as they are (a proxy's kept data).
-  void appendTags(const DxfTags& tags) { m_tags.insert(m_tags.end(), tags.begin(), tags.end()); }
+  // Appends tags as they are (a proxy's kept data), or hands them to the sink.
+  void appendTags(const DxfTags& tags) {
+    if (!m_sink) {
+      m_tags.insert(m_tags.end(), tags.begin(), tags.end());
+      return;
+    }
+    for (const DxfTag& t : tags) m_sink->tag(t.code, t.value);
+  }
   // The tags not read yet, taken out.
   DxfTags takeRemaining() {
     DxfTags rest(m_tags.begin() + static_cast<long>(std::min(m_pos, m_tags.size())), m_tags.end());
@@ -122,6 +136,15 @@ class PLATFORM_API TagFiler : public AcDbDwgFiler {
     return rest;
   }
   DxfTags takeTags() { return std::move(m_tags); }
+  // When set, what is written goes to `sink` as it is written and is not
+  // kept (tags() stays empty); null keeps it again.
+  void setSink(TagSink* sink) { m_sink = sink; }
+  // Starts again with no tags and a good status (the list keeps its room).
+  void clearTags() {
+    m_tags.clear();
+    m_pos = 0;
+    m_status = Acad::eOk;
+  }
   // True when every tag has been read.
   bool atEnd() const { return m_pos >= m_tags.size(); }
   size_t position() const { return m_pos; }
@@ -179,7 +202,8 @@ class PLATFORM_API TagFiler : public AcDbDwgFiler {
   Acad::ErrorStatus writeSoftPointerId(const AcDbSoftPointerId& id) override;
 
  private:
-  Acad::ErrorStatus put(int code, std::string value);
+  Acad::ErrorStatus put(int code, std::string_view value);
+  Acad::ErrorStatus putDouble(int code, double value);
   // The next tag when its code is `code`; nullptr (status set) otherwise.
   const DxfTag* take(int code);
   Acad::ErrorStatus readInteger(int code, long long lo, long long hi, long long& out);
@@ -193,6 +217,7 @@ class PLATFORM_API TagFiler : public AcDbDwgFiler {
   Acad::ErrorStatus m_status = Acad::eOk;
   AcDb::FilerType m_type;
   AcDbDatabase* m_db;
+  TagSink* m_sink = nullptr;
 };
 
 }  // namespace platform

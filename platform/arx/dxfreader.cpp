@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <memory>
+#include <new>
 #include <numbers>
 #include <set>
 #include <unordered_map>
@@ -1216,24 +1218,36 @@ Acad::ErrorStatus readDxf(AcDbDatabase& db, const std::string& path, std::string
     error = "cannot open " + path;
     return Acad::eFileNotFound;
   }
-  // A regular file in one read into a string of its size; whatever a file
-  // that grows meanwhile adds (and anything that is no regular file) is read
-  // after it.
-  std::string data;
+  // A regular file in one read into memory of its size (not cleared first:
+  // the read fills it); whatever a file that grows meanwhile adds (and
+  // anything that is no regular file) is read after it.
+  std::unique_ptr<char[]> whole;
+  size_t size = 0;
   struct stat st;
+  bool noMemory = false;
   if (::fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-    data.resize(static_cast<size_t>(st.st_size));
-    data.resize(std::fread(data.data(), 1, data.size(), f));
+    whole.reset(new (std::nothrow) char[static_cast<size_t>(st.st_size)]);
+    if (whole) size = std::fread(whole.get(), 1, static_cast<size_t>(st.st_size), f);
+    else noMemory = true;
   }
+  std::string more;
   char buf[1 << 16];
   size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
+  while (!noMemory && (n = std::fread(buf, 1, sizeof buf, f)) > 0) more.append(buf, n);
   bool bad = std::ferror(f) != 0;
   std::fclose(f);
+  if (noMemory) {
+    error = "cannot read " + path + ": not enough memory for a file of " + std::to_string(st.st_size) + " bytes";
+    return Acad::eOutOfMemory;
+  }
   if (bad) {
     error = "cannot read " + path;
     return Acad::eFileAccessErr;
   }
+  if (more.empty()) return readDxfFromString(db, std::string_view(whole.get(), size), error);
+  std::string data(whole.get(), size);
+  whole.reset();
+  data += more;
   return readDxfFromString(db, data, error);
 }
 

@@ -1,4 +1,5 @@
 // Writes a database as a DXF file (AC1015, ANSI_936); see dxffile.h.
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -128,6 +129,14 @@ class TextSink {
     std::memcpy(m_buffer.get() + m_used, p, n);
     m_used += n;
   }
+  // Room for `n` bytes (at most kRoom) written in place at the end of the
+  // text; `commit` then says how many of them were written.
+  static constexpr size_t kRoom = 4096;
+  char* room(size_t n) {
+    if (n > kSize - m_used) flush();
+    return m_buffer.get() + m_used;
+  }
+  void commit(const char* end) { m_used = static_cast<size_t>(end - m_buffer.get()); }
   // Hands on what the buffer holds; false (errno set) once a write failed.
   bool flush() {
     deliver(m_buffer.get(), m_used);
@@ -160,6 +169,56 @@ class TextSink {
   int m_error = 0;
 };
 
+// A group code, right-aligned in three columns, and its line end, put
+// before `out`; returns where it begins (at least 16 bytes before `out`
+// must be free).
+constexpr char* codeBefore(char* out, int c) {
+  char* p = out;
+  *--p = '\n';
+  *--p = '\r';
+  unsigned v = static_cast<unsigned>(c < 0 ? -c : c);
+  do {
+    *--p = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v);
+  if (c < 0) *--p = '-';
+  while (out - p < 5) *--p = ' ';
+  return p;
+}
+// The line of every group code the file can hold (-5 to 1071), made when
+// the program is built: at most 7 bytes with its line end.
+struct CodeLine {
+  char text[7];
+  unsigned char size;
+};
+constexpr int kLowestCode = -5, kHighestCode = 1071;
+using CodeLines = std::array<CodeLine, kHighestCode - kLowestCode + 1>;
+constexpr CodeLines makeCodeLines() {
+  CodeLines all{};
+  for (int code = kLowestCode; code <= kHighestCode; ++code) {
+    char buf[16] = {};
+    const char* first = codeBefore(buf + sizeof buf, code);
+    CodeLine& line = all[static_cast<size_t>(code - kLowestCode)];
+    line.size = static_cast<unsigned char>(buf + sizeof buf - first);
+    for (unsigned i = 0; i < line.size; ++i) line.text[i] = first[i];
+  }
+  return all;
+}
+constexpr CodeLines kCodeLines = makeCodeLines();
+const CodeLine& codeLine(int c) { return kCodeLines[static_cast<size_t>(c - kLowestCode)]; }
+// The code's line written at `out`; returns its end.
+inline char* putCode(char* out, int c) {
+  if (c >= kLowestCode && c <= kHighestCode) {
+    const CodeLine& line = codeLine(c);
+    std::memcpy(out, line.text, sizeof line.text);  // the whole entry: the caller's room holds it
+    return out + line.size;
+  }
+  char buf[16];
+  const char* first = codeBefore(buf + sizeof buf, c);
+  const size_t n = static_cast<size_t>(buf + sizeof buf - first);
+  std::memcpy(out, first, n);
+  return out + n;
+}
 class Writer {
  public:
   Writer(AcDbDatabase& db, const DxfWriteOptions& opt) : m_db(db), m_opt(opt) {
@@ -201,45 +260,30 @@ class Writer {
   // ---- tags ----
   void append(const char* p, size_t n) { m_sink->append(p, n); }
   void endLine() { m_sink->append("\r\n", 2); }
-  // A group code, right-aligned in three columns, and its line end, put
-  // before `out`; returns where it begins (at least 16 bytes before `out`
-  // must be free).
-  static char* codeBefore(char* out, int c) {
-    char* p = out;
-    *--p = '\n';
-    *--p = '\r';
-    unsigned v = static_cast<unsigned>(c < 0 ? -c : c);
-    do {
-      *--p = static_cast<char>('0' + v % 10);
-      v /= 10;
-    } while (v);
-    if (c < 0) *--p = '-';
-    while (out - p < 5) *--p = ' ';
-    return p;
-  }
   void code(int c) {
-    char buf[16];
-    char* p = codeBefore(buf + sizeof buf, c);
-    append(p, static_cast<size_t>(buf + sizeof buf - p));
+    char* out = m_sink->room(16);
+    m_sink->commit(putCode(out, c));
   }
   // A group whose value is at most 40 bytes, `fill` writing it at the given
-  // place and returning its end: the two lines go out in one append.
+  // place and returning its end: the two lines are written in place.
   template <class Fill>
   void shortGroup(int c, Fill fill) {
-    char buf[16 + 40 + 2];
-    char* value = buf + 16;
-    char* first = codeBefore(value, c);
-    char* end = fill(value, buf + sizeof buf - 2);
+    char* out = putCode(m_sink->room(16 + 40 + 2), c);
+    char* end = fill(out, out + 40);
     *end++ = '\r';
     *end++ = '\n';
-    append(first, static_cast<size_t>(end - first));
+    m_sink->commit(end);
   }
+  // Values up to this size are written in place with their code.
+  static constexpr size_t kInPlaceValue = TextSink::kRoom - 32;
   void str(int c, std::string_view v) {
-    if (v.size() <= 40) {
-      shortGroup(c, [&](char* out, char*) {
-        std::memcpy(out, v.data(), v.size());
-        return out + v.size();
-      });
+    if (v.size() <= kInPlaceValue) {
+      char* out = putCode(m_sink->room(16 + v.size() + 2), c);
+      if (!v.empty()) std::memcpy(out, v.data(), v.size());
+      out += v.size();
+      *out++ = '\r';
+      *out++ = '\n';
+      m_sink->commit(out);
       return;
     }
     code(c);
@@ -248,14 +292,8 @@ class Writer {
   }
   // A text value: control characters with a caret, then GBK.
   void text(int c, std::string_view utf8) {
-    code(c);
-    if (isPlain(utf8)) {
-      append(utf8.data(), utf8.size());
-    } else {
-      std::string enc = encodeText(utf8);
-      append(enc.data(), enc.size());
-    }
-    endLine();
+    if (isPlain(utf8)) str(c, utf8);
+    else str(c, encodeText(utf8));
   }
   static bool isPlain(std::string_view s) {
     for (char ch : s) {
@@ -887,34 +925,60 @@ class Writer {
     seqend(p, h, paper);
   }
 
-  void writeCustom(const AcDbEntity* e, uint64_t h, uint64_t owner, bool paper) {
-    std::string className;
-    if (const AcDbProxyEntity* p = AcDbProxyEntity::cast(e)) className = p->originalClassName();
-    else className = e->isA()->name();
+  // The entry of the class an entity is filed under (null when none): a
+  // proxy's original class, else its own, found once per class.
+  const ClassEntry* classEntryOf(const AcDbEntity* e) {
+    const AcRxClass* cls = e->isA();
+    const bool proxy = AcDbProxyEntity::cast(e) != nullptr;
+    if (!proxy) {
+      for (const auto& [known, index] : m_classOfType)
+        if (known == cls) return index < m_classes.size() ? &m_classes[index] : nullptr;
+    }
+    const std::string className =
+        proxy ? static_cast<const AcDbProxyEntity*>(e)->originalClassName() : std::string(cls->name());
     auto it = m_classIndex.find(className);
-    if (it == m_classIndex.end()) return;
-    const ClassEntry& c = m_classes[it->second];
-    TagFiler filer(AcDb::kFileFiler, &m_db);
-    Acad::ErrorStatus es = e->dwgOutFields(&filer);
+    const size_t index = it == m_classIndex.end() ? m_classes.size() : it->second;
+    if (!proxy) m_classOfType.emplace_back(cls, index);
+    return index < m_classes.size() ? &m_classes[index] : nullptr;
+  }
+
+  // A custom entity: its common groups, then what its dwgOutFields files,
+  // written as it is filed (a string of groups 1 and 3 encoded and cut as
+  // writeLongString does, any other value as it stands).
+  class CustomTags : public TagSink {
+   public:
+    explicit CustomTags(Writer& writer) : m_writer(writer) {}
+    void tag(int code, std::string_view value) override {
+      if (code == 1 || code == 3) m_writer.writeLongString(value);
+      else m_writer.str(code, value);
+    }
+
+   private:
+    Writer& m_writer;
+  };
+
+  void writeCustom(const AcDbEntity* e, uint64_t h, uint64_t owner, bool paper) {
+    const ClassEntry* entry = classEntryOf(e);
+    if (!entry) return;
+    const ClassEntry& c = *entry;
+    common(c.fileName.c_str(), e, h, owner, paper);
+    text(100, c.className);
+    // One filer for every entity, handing on each tag as it is filed.
+    CustomTags tags(*this);
+    m_filer.clearTags();
+    m_filer.setSink(&tags);
+    Acad::ErrorStatus es = e->dwgOutFields(&m_filer);
+    m_filer.setSink(nullptr);
     if (es != Acad::eOk) {
       char hb[24];
       std::snprintf(hb, sizeof hb, "%llX", static_cast<unsigned long long>(h));
-      transcriptLine("DXF: " + className + " (handle " + hb + ") could not file its data: " +
+      transcriptLine("DXF: " + c.className + " (handle " + hb + ") could not file its data: " +
                      acadErrorStatusText(es));
-    }
-    common(c.fileName.c_str(), e, h, owner, paper);
-    text(100, className);
-    for (const DxfTag& t : filer.tags()) {
-      if (t.code == 1 || t.code == 3) {
-        writeLongString(t.value);
-      } else {
-        str(t.code, t.value);
-      }
     }
   }
 
   // A string as groups 3 of at most 250 bytes and a final group 1.
-  void writeLongString(const std::string& utf8) {
+  void writeLongString(std::string_view utf8) {
     std::string enc = encodeText(utf8);
     if (enc.size() <= 250) {
       str(1, enc);
@@ -1055,6 +1119,9 @@ class Writer {
   uint64_t m_highest = 0;
   std::vector<ClassEntry> m_classes;
   std::map<std::string, size_t> m_classIndex;
+  // The class entry of each class of entity met (an index past the list: none).
+  std::vector<std::pair<const AcRxClass*, size_t>> m_classOfType;
+  TagFiler m_filer{AcDb::kFileFiler, &m_db};
   std::unordered_map<const AcDbStub*, std::string> m_recordText;
   std::unordered_map<const AcDbStub*, uint64_t> m_layoutOfBlock;
   std::unordered_map<uint64_t, std::vector<uint64_t>> m_explodedParts;

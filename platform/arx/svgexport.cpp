@@ -671,9 +671,12 @@ const std::string& Writer::shape(const GiPrimitive& p, const Placement& at) {
 namespace {
 
 // The shapes model space shows, as the sheet places them: the box of each
-// placeable primitive, in drawing order, and how many cannot be placed.
+// placeable primitive, in drawing order (and the primitives themselves, when
+// kept), and how many cannot be placed.
 struct MeasuredShapes {
   std::vector<Box> boxes;
+  std::vector<GiPrimitive> shapes;
+  bool kept = false;
   size_t leftOut = 0;
 };
 
@@ -684,15 +687,39 @@ bool shownBox(const GiPrimitive& p, Box& box) {
   return std::isfinite(box.maxx - box.minx) && std::isfinite(box.maxy - box.miny);
 }
 
-// Draws model space once, keeping the boxes only.
-MeasuredShapes measureShapes(AcDbDatabase& db) {
+// The shapes of a drawing are kept from the drawing that measures them when
+// it has at most this many entities, and while they are at most this many:
+// a larger drawing (a long line's sheets, a few hundred thousand shapes,
+// all on one page as often as not) is drawn again instead of being held.
+constexpr size_t kKeptEntitiesAtMost = 65536;
+constexpr size_t kKeptShapesAtMost = 131072;
+
+// Draws model space once, keeping the boxes, and the shapes too when `keep`
+// (within the bounds above).
+MeasuredShapes measureShapes(AcDbDatabase& db, bool keep) {
   MeasuredShapes shapes;
+  AcDbStub* ms = db.modelSpaceId().stub();
+  const auto* block = ms && ms->object ? AcDbBlockTableRecord::cast(ms->object) : nullptr;
+  const size_t entities = block ? block->entityStubs().size() : 0;
+  shapes.kept = keep && entities <= kKeptEntitiesAtMost;
+  // Room for a shape an entity at first: most draw one.
+  if (shapes.kept) shapes.shapes.reserve(entities);
   GiRecorder rec(&db);
   rec.setResolveColors(true);
   rec.setSink([&shapes](GiPrimitive&& p) {
     Box box;
-    if (shownBox(p, box)) shapes.boxes.push_back(box);
-    else ++shapes.leftOut;
+    if (!shownBox(p, box)) {
+      ++shapes.leftOut;
+      return;
+    }
+    shapes.boxes.push_back(box);
+    if (!shapes.kept) return;
+    if (shapes.shapes.size() < kKeptShapesAtMost) {
+      shapes.shapes.push_back(std::move(p));
+      return;
+    }
+    shapes.kept = false;
+    std::vector<GiPrimitive>().swap(shapes.shapes);
   });
   drawModelSpace(db, rec);
   return shapes;
@@ -701,18 +728,22 @@ MeasuredShapes measureShapes(AcDbDatabase& db) {
 }  // namespace
 
 void writeSvgOfModelSpace(AcDbDatabase& db, const SvgOptions& options, const SvgOutput& out) {
-  // The boxes first, for the pages and the scale; the shapes are drawn again
-  // as they are written (a drawing of a few hundred thousand shapes is never
-  // held whole), except where the pages take them in another order.
-  const MeasuredShapes measured = measureShapes(db);
+  // The boxes first, for the pages and the scale. A drawing fitted into its
+  // pixels is drawn again as it is written (a drawing of a few hundred
+  // thousand shapes is never held whole); a drawing at a plot scale, whose
+  // pages mostly take its shapes in another order than the drawing's, keeps
+  // them from that first drawing when it is not large (measureShapes).
+  // A scale whose drawing unit is beyond the page's numbers is not taken.
+  const bool scaleGiven = options.plotScale > 0 && std::isfinite(options.plotScale) &&
+                          std::isfinite(1000 / options.plotScale * kPxPerMm);
+  const MeasuredShapes measured = measureShapes(db, scaleGiven);
   const std::vector<Box>& boxes = measured.boxes;
+  const std::vector<GiPrimitive>& kept = measured.shapes;
   size_t leftOut = measured.leftOut;
 
   // The pages and the scale of the sheet. A scale that would make the sheet
   // larger than a kilometre is not taken: the drawing is fitted instead.
-  // A scale whose drawing unit is beyond the page's numbers is not taken either.
-  bool scaled = options.plotScale > 0 && std::isfinite(options.plotScale) &&
-                std::isfinite(1000 / options.plotScale * kPxPerMm) && !boxes.empty();
+  bool scaled = scaleGiven && !boxes.empty();
   if (scaled) {
     std::vector<size_t> all(boxes.size());
     for (size_t i = 0; i < all.size(); ++i) all[i] = i;
@@ -795,7 +826,10 @@ void writeSvgOfModelSpace(AcDbDatabase& db, const SvgOptions& options, const Svg
   // each shape is written as it is drawn again.
   bool inOrder = pages.size() == 1 && pages.front().shapes.size() == boxes.size();
   for (size_t i = 0; inOrder && i < boxes.size(); ++i) inOrder = pages.front().shapes[i] == i;
-  if (inOrder) {
+  if (inOrder && measured.kept) {
+    const Placement at = pagePlacement(pages.front());
+    for (const GiPrimitive& p : kept) write(p, at);
+  } else if (inOrder) {
     const Placement at = pagePlacement(pages.front());
     GiRecorder rec(&db);
     rec.setResolveColors(true);
@@ -804,7 +838,14 @@ void writeSvgOfModelSpace(AcDbDatabase& db, const SvgOptions& options, const Svg
       if (shownBox(p, box)) write(p, at);
     });
     drawModelSpace(db, rec);
+  } else if (measured.kept) {
+    for (const Page& page : pages) {
+      const Placement at = pagePlacement(page);
+      for (size_t k : page.shapes)
+        if (k < kept.size()) write(kept[k], at);
+    }
   } else {
+    // The shapes drawn again and held, to be written page by page.
     GiRecorder rec(&db);
     rec.setResolveColors(true);
     drawModelSpace(db, rec);

@@ -1,5 +1,7 @@
 #include "crt/format.h"
 
+#include "crt/numtext.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -69,36 +71,6 @@ void appendInteger(std::string& out, unsigned long long magnitude, bool negative
   std::string_view sign = isSigned ? signOf(negative, spec) : std::string_view();
   appendPadded(out, sign, std::string_view(digits, static_cast<size_t>(r.ptr - digits)), spec,
                spec.zero && !spec.left);
-}
-
-// The digits of |value| with `decimals` decimals, when they follow from the
-// double product |value| * 10^decimals: that product is within half a unit
-// in its last place of the exact one, so unless it lies that close to a
-// half it rounds to the same integer. False otherwise (and for products
-// too large for the test), leaving the value to the exact conversion.
-bool quickFixedDigits(double value, int decimals, char* text, size_t& length) {
-  static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
-  static constexpr double kLimit = 4503599627370496.0;  // 2^52: a unit in the last place stays below 1
-  static constexpr double kUlp = 2.3e-16;                // above 2^-52, the last place relative to the value
-  if (decimals >= static_cast<int>(std::size(kPowers))) return false;
-  const double scaled = std::fabs(value) * kPowers[decimals];
-  if (!(scaled < kLimit)) return false;
-  const double whole = std::floor(scaled);
-  const double fraction = scaled - whole;  // exact
-  if (std::fabs(fraction - 0.5) <= scaled * kUlp) return false;
-  const auto units = static_cast<unsigned long long>(whole) + (fraction > 0.5 ? 1 : 0);
-  char digits[24];
-  auto r = std::to_chars(digits, digits + sizeof digits, units);
-  size_t count = static_cast<size_t>(r.ptr - digits);
-  const size_t places = static_cast<size_t>(decimals);
-  // At least one digit before the point.
-  size_t zeros = count <= places ? places + 1 - count : 0;
-  length = 0;
-  for (size_t i = 0; i < zeros + count; ++i) {
-    if (places > 0 && i == zeros + count - places) text[length++] = '.';
-    text[length++] = i < zeros ? '0' : digits[i - zeros];
-  }
-  return true;
 }
 
 // False when the value is left to the C library.

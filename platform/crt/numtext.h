@@ -9,8 +9,10 @@
 
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 namespace platform {
 
@@ -19,8 +21,50 @@ inline char* formatGeneral(char* first, char* last, double v, int precision) {
   return std::to_chars(first, last, v, std::chars_format::general, precision).ptr;
 }
 
+// The digits of |value| with `decimals` decimals, when they follow from the
+// double product |value| * 10^decimals: that product is within half a unit
+// in its last place of the exact one, so unless it lies that close to a
+// half it rounds to the same integer. False otherwise (and for products
+// too large for the test, or more than 8 decimals), leaving the value to
+// the exact conversion. `text` must hold 32 characters.
+inline bool quickFixedDigits(double value, int decimals, char* text, size_t& length) {
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+  static constexpr double kLimit = 4503599627370496.0;  // 2^52: a unit in the last place stays below 1
+  static constexpr double kUlp = 2.3e-16;                // above 2^-52, the last place relative to the value
+  if (decimals < 0 || decimals >= static_cast<int>(std::size(kPowers))) return false;
+  const double scaled = std::fabs(value) * kPowers[decimals];
+  if (!(scaled < kLimit)) return false;
+  const double whole = std::floor(scaled);
+  const double fraction = scaled - whole;  // exact
+  if (std::fabs(fraction - 0.5) <= scaled * kUlp) return false;
+  const auto units = static_cast<unsigned long long>(whole) + (fraction > 0.5 ? 1 : 0);
+  // The whole part (at least one digit), then the decimals, zeros first.
+  static constexpr unsigned long long kUnits[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+  const unsigned long long unit = kUnits[decimals];
+  char* end = std::to_chars(text, text + 24, units / unit).ptr;
+  if (decimals > 0) {
+    *end++ = '.';
+    unsigned long long rest = units % unit;
+    for (int i = decimals - 1; i >= 0; --i) {
+      end[i] = static_cast<char>('0' + rest % 10);
+      rest /= 10;
+    }
+    end += decimals;
+  }
+  length = static_cast<size_t>(end - text);
+  return true;
+}
+
 // As snprintf(first, .., "%.*f", precision, v); returns the end (no NUL).
+// The common case (up to 8 decimals, a number below 2^52 once scaled, not
+// near a half) is written from an integer; the rest by std::to_chars.
 inline char* formatFixed(char* first, char* last, double v, int precision) {
+  size_t length;
+  const bool negative = std::signbit(v);  // also -0.0, as printf writes it
+  if (std::isfinite(v) && last - first >= 33 && quickFixedDigits(v, precision, first + (negative ? 1 : 0), length)) {
+    if (negative) *first = '-';
+    return first + (negative ? 1 : 0) + length;
+  }
   return std::to_chars(first, last, v, std::chars_format::fixed, precision).ptr;
 }
 

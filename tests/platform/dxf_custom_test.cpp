@@ -2,6 +2,11 @@
 // is missing, safe type names, and the export for viewing.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "arx/dbproxy.h"
 #include "arx/dxffile.h"
 #include "dwg_custom_entity.h"
@@ -310,6 +315,45 @@ TEST(FilerTest, ReadingChecksEachValueAgainstItsGroup) {
   platform::TagFiler range(platform::DxfTags{{70, "70000"}}, AcDb::kFileFiler, nullptr);
   range.readInt16(&s);
   EXPECT_EQ(range.filerStatus(), Acad::eFilerError);
+}
+
+// A filer with a sink hands on each tag as it is filed, the same tags a
+// filer without one keeps (a proxy's kept tags too), and keeps none itself.
+TEST(FilerTest, ASinkGetsEveryTagAsItIsFiled) {
+  struct Collect : platform::TagSink {
+    platform::DxfTags got;
+    void tag(int code, std::string_view value) override { got.push_back({code, std::string(value)}); }
+  };
+  auto fileAll = [](platform::TagFiler& f) {
+    f.writeInt8(-128);
+    f.writeUInt16(65535);
+    f.writeInt64(INT64_MIN);
+    f.writeUInt64(UINT64_MAX);
+    f.writeDouble(-0.0);
+    f.writeDouble(0.1);
+    f.writeScale3d(AcGeScale3d(1e21, -2.5e-7, 3));
+    f.writeString("text ^ with\tcontrol");
+    const std::vector<unsigned char> bytes(130, 0x5A);
+    f.writeBytes(bytes.data(), static_cast<Adesk::UInt32>(bytes.size()));
+    f.appendTags(platform::DxfTags{{1000, "kept"}, {1040, "1.5"}});
+  };
+  platform::TagFiler kept;
+  fileAll(kept);
+  Collect sink;
+  platform::TagFiler handing;
+  handing.setSink(&sink);
+  fileAll(handing);
+  EXPECT_TRUE(handing.tags().empty());
+  EXPECT_EQ(sink.got, kept.tags());
+  const platform::DxfTags expected{{280, "-128"},  {70, "65535"}, {160, "-9223372036854775808"},
+                                   {160, "18446744073709551615"}, {40, "0"}, {40, "0.1"},
+                                   {41, "1e+21"},  {42, "-2.5e-07"}, {43, "3"}};
+  ASSERT_GE(kept.tags().size(), expected.size() + 4);
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(kept.tags()[i], expected[i]) << i;
+  // The 130 bytes as two groups 310 (127 and 3 bytes), then the kept tags.
+  EXPECT_EQ(kept.tags()[expected.size() + 1].value.size(), 254u);
+  EXPECT_EQ(kept.tags()[expected.size() + 2], (platform::DxfTag{310, "5A5A5A"}));
+  EXPECT_EQ(kept.tags().back(), (platform::DxfTag{1040, "1.5"}));
 }
 
 // The count of proxies in memory follows every proxy made, copied and

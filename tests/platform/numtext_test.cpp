@@ -98,6 +98,37 @@ TEST(NumberText, FixedIsPrintfF) {
   }
 }
 
+// Fixed decimals over many numbers a drawing writes (a few decimals, their
+// neighbours, halves and near-halves at each precision, any bits): the same
+// characters as printf, whether written from an integer or not.
+TEST(NumberText, FixedIsPrintfFOverMany) {
+  std::vector<double> values = awkwardValues();
+  std::mt19937_64 random(20261212);
+  for (int i = 0; i < 20000; ++i) {
+    const double scale = std::pow(10.0, static_cast<int>(random() % 10));
+    const double v = static_cast<double>(static_cast<int64_t>(random() % 2000000000) - 1000000000) / scale;
+    values.push_back(v);
+    values.push_back(std::nextafter(v, 1e300));
+    values.push_back(std::nextafter(v, -1e300));
+    values.push_back(v * 1e7);
+    // Halves of the last place kept: x.xx5 at two decimals, and so on.
+    const int places = static_cast<int>(random() % 9);
+    values.push_back((static_cast<double>(random() % 20000000) + 0.5) / std::pow(10.0, places));
+  }
+  for (int i = 0; i < 10000; ++i) {
+    uint64_t bits = random();
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    if (std::isfinite(v)) values.push_back(v);
+  }
+  char buf[400];
+  for (int precision = 0; precision <= 9; ++precision)
+    for (double v : values)
+      ASSERT_EQ(std::string(buf, platform::formatFixed(buf, buf + sizeof buf, v, precision)),
+                viaPrintf("f", precision, v))
+          << "%." << precision << "f of " << viaPrintf("g", 17, v);
+}
+
 // Expected texts worked out by hand, so that the table above does not rest
 // on printf alone.
 TEST(NumberText, KnownTexts) {
@@ -119,6 +150,11 @@ TEST(NumberText, KnownTexts) {
       {2.5, true, 0, "2"},     // a tie goes to even
       {0.125, true, 2, "0.12"},
       {-1e-7, true, 2, "-0.00"},
+      {-0.0, true, 2, "-0.00"},
+      {1.005, true, 2, "1.00"},  // the double is 1.00499999999999989...
+      {2.675, true, 2, "2.67"},  // 2.67499999999999982...
+      {0.375, true, 2, "0.38"},  // an exact half: to even
+      {1234.5678, true, 3, "1234.568"},
       {1e300, false, 6, "1e+300"},
       {4.9406564584124654e-324, false, 6, "4.94066e-324"},
   };

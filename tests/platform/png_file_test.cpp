@@ -2,6 +2,7 @@
 // pixel as it was; the header by hand; images that cannot be encoded refused.
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <cstring>
@@ -93,6 +94,54 @@ TEST(PngFile, EveryPixelReadsBackAsItWas) {
       for (int x = 0; x < c.width; ++x)
         ASSERT_EQ(back[static_cast<size_t>(y) * c.width + x], source[static_cast<size_t>(y) * c.stride + x] & 0xFFFFFFu)
             << "pixel " << x << "," << y;
+  }
+}
+
+// The rows filtered by "Up" the plain way (each RGB byte less the one above
+// it, modulo 256), deflated by zlib's one-call compress at its fastest level.
+std::string expectedStream(const ImageCase& c, const std::vector<uint32_t>& pixels) {
+  std::vector<unsigned char> rows;
+  for (int y = 0; y < c.height; ++y) {
+    rows.push_back(2);
+    for (int x = 0; x < c.width; ++x)
+      for (int shift : {16, 8, 0}) {
+        int byte = (pixels[static_cast<size_t>(y) * c.stride + x] >> shift) & 0xFF;
+        int up = y == 0 ? 0 : (pixels[static_cast<size_t>(y - 1) * c.stride + x] >> shift) & 0xFF;
+        rows.push_back(static_cast<unsigned char>((byte - up + 256) % 256));
+      }
+  }
+  uLongf length = compressBound(static_cast<uLong>(rows.size()));
+  std::string out(length, '\0');
+  EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(out.data()), &length, rows.data(), rows.size(), Z_BEST_SPEED), Z_OK);
+  out.resize(length);
+  return out;
+}
+
+// The IDAT chunk's data: it follows the signature and the IHDR chunk.
+std::string idatOf(const std::string& png) {
+  if (png.size() < 41 || png.compare(37, 4, "IDAT") != 0) return {};
+  const auto* p = reinterpret_cast<const unsigned char*>(png.data()) + 33;
+  const size_t length = (size_t{p[0]} << 24) | (size_t{p[1]} << 16) | (size_t{p[2]} << 8) | p[3];
+  return png.size() < 41 + length ? std::string() : png.substr(41, length);
+}
+
+// The files of a run are the same from one build to the next: the stream is
+// exactly zlib's at its fastest level over the Up-filtered rows, whatever
+// size the pictures encoded before it had (a large one, then a small one,
+// then the large one again).
+TEST(PngFile, StreamIsTheFastestDeflateOfTheUpFilteredRows) {
+  const ImageCase cases[] = {
+      {"a window", 1920, 200, 1920, Fill::RowsRepeat},
+      {"noise after it", 257, 100, 260, Fill::Random},
+      {"one pixel", 1, 1, 1, Fill::Random},
+      {"gradient", 300, 300, 301, Fill::Gradient},
+      {"the window again", 1920, 200, 1920, Fill::RowsRepeat},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint32_t> source = pixelsFor(c);
+    std::string png = platform::encodeRgbPng(PixelImage{c.width, c.height, c.stride, source.data()});
+    EXPECT_EQ(idatOf(png), expectedStream(c, source));
   }
 }
 
