@@ -580,6 +580,7 @@ bool ResultFileSet::Commit() {
     case Completion::Done:
       return true;
     case Completion::Superseded:
+      m_superseded = true;
       for (const Staged& s : m_staged) unlink(s.path.c_str());
       unlink(pendingPath.c_str());
       AfxMessageBox("本次的横断面设计存入横断面数量表之后, 另一程序又存入了一次横断面设计: 本次设计的结果文件没有写入, "
