@@ -370,13 +370,15 @@ bool ReadSetFile(SetList& list, bool& present, std::string* text = nullptr) {
 
 // Completes a set that a command stored (the database holds its id) but left
 // half put in place (it was killed): the pending set file of that id and its
-// staged files. One whose set file is in place already only goes.
-void CompleteInterruptedSet(const CString& databasePath) {
+// staged files. One whose set file is in place already only goes. With
+// `storedId` only the set of that id is looked at.
+void CompleteInterruptedSet(const CString& databasePath, const std::string* storedId = nullptr) {
   for (const std::string& path : PendingSetFiles()) {
     std::string text;
     SetList pending, current;
     bool present = false;
     if (!ReadWholeText(path, text) || !ParseSetList(text, pending) || pending.staged.empty()) continue;
+    if (storedId != nullptr && pending.id != *storedId) continue;
     if (ReadSetFile(current, present) && current.id == pending.id) {
       unlink(path.c_str());
       continue;
@@ -602,9 +604,13 @@ bool ResultFileSet::Commit() {
 bool ResultSetRead::Begin(const CString& databasePath) {
   m_setText.clear();
   m_states.clear();
-  CompleteInterruptedSet(databasePath);
+  Step("reading");
   StoredId stored;
   if (!stored.Hold(databasePath)) return false;
+  // The id first, then its set: a design stored just before is put in place
+  // (its command was killed, or is still putting it in place), and none is
+  // stored while the set is checked.
+  if (stored.Present()) CompleteInterruptedSet(databasePath, &stored.Id());
   SetList list;
   bool present = false;
   const bool listed = ReadSetFile(list, present, &m_setText);

@@ -111,7 +111,8 @@ class ResultFileSet {
 
   // For tests: called at each step of a commit and of a completion with the
   // step's name ("staged", "pending", "stored", "renamed", "listed",
-  // "done"); a test stops the process there. Null: nothing is called.
+  // "done"), and as a reader begins ("reading"); a test stops the process
+  // there. Null: nothing is called.
   static void SetStepHook(std::function<void(const char* step)> hook);
 
  private:

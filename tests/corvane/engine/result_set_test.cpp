@@ -276,6 +276,42 @@ TEST_F(ResultSetTest, AReaderRefusesFilesOfTwoDesignsNamingThem) {
   }
 }
 
+// Another program stored its table just as a reader began, after the reader
+// had put in place what was left half in place: the reader then found the
+// other's id stored beside a set file of the last design and said "files of
+// two designs", although that program was still putting its files in place.
+// Now the reader takes the stored id first and puts that design in place.
+TEST_F(ResultSetTest, AReaderBeginningAsAnotherProgramStoresReadsThatDesign) {
+  platform::TranscriptCapture transcript;
+  ASSERT_TRUE(Store("A"));
+  bool inChild = false;
+  int childStatus = 0;
+  // The other program stores B as the reader begins to read, and is
+  // stopped for good right after its table's commit.
+  ResultFileSet::SetStepHook([&](const char* step) {
+    if (inChild) {
+      if (std::string(step) == "stored") raise(SIGKILL);
+      return;
+    }
+    if (std::string(step) != "reading") return;
+    const pid_t child = fork();
+    if (child == 0) {
+      inChild = true;
+      platform::TranscriptCapture quiet;
+      Store("B");
+      _exit(0);
+    }
+    waitpid(child, &childStatus, 0);
+  });
+  ResultSetRead read;
+  EXPECT_TRUE(read.Begin(m_db.c_str())) << transcript.text();
+  ResultFileSet::SetStepHook(nullptr);
+  ASSERT_TRUE(WIFSIGNALED(childStatus) && WTERMSIG(childStatus) == SIGKILL) << "the other store ended before its table";
+  EXPECT_TRUE(read.Unchanged());
+  EXPECT_EQ(Design(), "B");
+  EXPECT_TRUE(Temporaries().empty()) << Temporaries().front();
+}
+
 // Another program stores a design while a reader reads the files: what the
 // reader read is of two designs, and it is said.
 TEST_F(ResultSetTest, ADesignStoredWhileAReaderReadsIsSaid) {
