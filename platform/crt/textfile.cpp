@@ -112,8 +112,25 @@ long temporaryOwner(std::string_view entry, std::string_view name) {
   return value;
 }
 
+// The name of the file a temporary file's name was made for
+// (".<target>.<pid>.XXXXXX.tmp"); empty for a name that is no temporary file.
+std::string_view temporaryTarget(std::string_view entry) {
+  const std::string_view suffix = kTemporarySuffix;
+  if (entry.size() < 2 + 3 + kTemporaryRandom + suffix.size() || entry[0] != '.' ||
+      entry.substr(entry.size() - suffix.size()) != suffix)
+    return {};
+  // The target runs to the dot before the pid.
+  std::string_view head = entry.substr(0, entry.size() - suffix.size() - kTemporaryRandom - 1);
+  size_t dot = head.rfind('.');
+  if (dot == std::string_view::npos || dot < 2) return {};
+  const std::string_view target = entry.substr(1, dot - 1);
+  return temporaryOwner(entry, target) > 0 ? target : std::string_view();
+}
+
 // Removes the temporary files of `name` in `folder` that a process which no
-// longer runs left behind (it was killed while it wrote the file).
+// longer runs left behind (it was killed while it wrote the file), and the
+// temporary files of those (a temporary file written whole through this
+// layer before it takes the file's place, as a staged result file is).
 // A live writer on another host or PID namespace sharing the folder may look dead: its rename then fails, reported.
 void removeStaleTemporaries(const std::string& folder, const std::string& name) {
   DIR* dir = opendir(folder.c_str());
@@ -121,6 +138,10 @@ void removeStaleTemporaries(const std::string& folder, const std::string& name) 
   std::vector<std::string> stale;
   while (dirent* e = readdir(dir)) {
     long owner = temporaryOwner(e->d_name, name);
+    if (owner < 0) {
+      const std::string_view target = temporaryTarget(e->d_name);
+      if (!target.empty() && temporaryOwner(target, name) > 0) owner = temporaryOwner(e->d_name, target);
+    }
     if (owner <= 0 || owner == static_cast<long>(getpid())) continue;
     if (kill(static_cast<pid_t>(owner), 0) != 0 && errno == ESRCH) stale.emplace_back(e->d_name);
   }
@@ -495,17 +516,7 @@ int createTemporaryFile(const std::string& target, std::string& temp) {
   return openTemporaryBeside(target, temp);
 }
 
-bool isTemporaryFile(std::string_view name) {
-  const std::string_view suffix = kTemporarySuffix;
-  if (name.size() < 2 + 3 + kTemporaryRandom + suffix.size() || name[0] != '.' ||
-      name.substr(name.size() - suffix.size()) != suffix)
-    return false;
-  // ".<target>.<pid>.XXXXXX.tmp": take the target from the dots before the pid.
-  std::string_view head = name.substr(0, name.size() - suffix.size() - kTemporaryRandom - 1);
-  size_t dot = head.rfind('.');
-  if (dot == std::string_view::npos || dot < 2) return false;
-  return temporaryOwner(name, name.substr(1, dot - 1)) > 0;
-}
+bool isTemporaryFile(std::string_view name) { return !temporaryTarget(name).empty(); }
 
 std::string textFromDisk(std::string_view bytes) {
   std::string decoded = decodeFileText(bytes);

@@ -29,7 +29,8 @@
 //
 // A temporary file is named ".<name>.<process id>.<6 random characters>.tmp";
 // one left by a process that was killed is removed at the next write of the
-// same file.
+// same file, and so is a temporary file of such a temporary file (one written
+// through this layer, as a staged result file is).
 //
 // Modes: "r" (must exist), "w" (empties), "a" (every write at the end), and
 // "r+", "w+", "a+" (reading too); 't' is accepted and changes nothing.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -142,6 +143,36 @@ TEST_F(ResultSetTest, AStoreKilledAtAnyStepLeavesTheLastDesignOrTheNewOneWhole) 
     EXPECT_EQ(Design(), "C");
     EXPECT_TRUE(Temporaries().empty()) << Temporaries().front();
   }
+}
+
+// A store killed while it wrote a result file (the file-size limit stops it
+// in the write) left the file layer's temporary of the staged file,
+// "..HdmResultData.S1.<pid>.<6>.tmp.<pid>.<6>.tmp", which no later store
+// removed. Now the next store removes it, as any temporary of a killed one.
+TEST_F(ResultSetTest, AStoreKilledWhileItWritesAFileLeavesNoTemporaryBehind) {
+  {
+    platform::TranscriptCapture quiet;
+    ASSERT_TRUE(Store("A"));
+  }
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const rlimit noCore = {0, 0};
+    const rlimit fewBytes = {4, 4};
+    setrlimit(RLIMIT_CORE, &noCore);
+    setrlimit(RLIMIT_FSIZE, &fewBytes);
+    platform::TranscriptCapture quiet;
+    Write("B");
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the write was not stopped";
+  ASSERT_FALSE(Temporaries().empty()) << "the write left nothing to remove";
+  platform::TranscriptCapture transcript;
+  ASSERT_TRUE(Store("C")) << transcript.text();
+  EXPECT_EQ(Design(), "C");
+  EXPECT_TRUE(Temporaries().empty()) << Temporaries().front();
 }
 
 // Two programs store a design at once: B (a child process) stops at steps of
