@@ -12,6 +12,7 @@
 #include "arx/prompt_input.h"
 #include "dialogs/AutoDesignDlg.h"
 #include "dialogs/CommandOptionDlgs.h"
+#include "dialogs/DialogSupport.h"
 #include "dialogs/ExtractGroundLineDlg.h"
 #include "dialogs/SlopeWidthDlg.h"
 #include "project/ModulePath.h"
@@ -414,6 +415,29 @@ TEST_F(CorvaneRangeDialogs, TheEarthworkDialogRefusesARangeNoChosenLineHolds) {
       EXPECT_FALSE(transcript.contains("未计算")) << transcript.text();
       EXPECT_EQ(dialog.m_choice.wholeLine, 0);
     }
+  }
+}
+
+// A 编号 of 左线断链表 at or beyond the int range (read as the largest int)
+// overflowed when the dialogs counted the detours; a 编号 no detour can
+// have counts none, and the detours it does not name keep their tables.
+TEST_F(CorvaneRangeDialogs, ADetourNumberBeyondTheIntRangeCountsNoDetour) {
+  const std::string db = m_projects.linuxPath("P/data/S1.mdb");
+  for (const char* number : {"2147483647", "1e10", "-3"}) {
+    SCOPED_TRACE(number);
+    std::string error;
+    ASSERT_TRUE(fixtures::ExecuteSql(db, std::string("delete from 左线断链表 where 附注='stray'"), &error)) << error;
+    ASSERT_TRUE(fixtures::ExecuteSql(db,
+                                     std::string("insert into 左线断链表 (编号, 等号左里程冠号, 等号左里程数, "
+                                                 "等号右里程冠号, 等号右里程数, 附注) values (") +
+                                         number + ", 'DK', 3500, 'ZK', 3500, 'stray')",
+                                     &error))
+        << error;
+    std::vector<std::vector<BreakRecord>> tables;
+    platform::TranscriptCapture quiet;
+    ASSERT_TRUE(DetourBreakTables(-1, tables));
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(tables[0].size(), 2u);
   }
 }
 
