@@ -234,6 +234,37 @@ TEST_F(SlopeEditTest, TheCommandEndsSilentlyOnATextAndKeepsTheStartForAZeroWidth
   }
 }
 
+// EDITBP took a 路面宽 of -5 or blank and ignored it (a width of 0 keeps the
+// picked line's), yet said "已修改…边坡及路面宽". A width below 0 is now
+// refused at OK, the dialog staying open; a blank or 0 keeps the picked
+// line's width, and the command line says so.
+TEST_F(SlopeEditTest, AWidthNotAboveZeroIsRefusedOrSaidToKeepThePickedLinesWidth) {
+  struct Case {
+    const char* words;  // the dialog's answer
+    const char* said;
+    bool edited;  // "已修改" said
+  } const cases[] = {
+      {"@2532 288=-5 259 260", "“路面宽”的值-5小于0(为0或空时取原路面宽), 未修改!", false},
+      {"@2532 288=-0.001 259 260", "“路面宽”的值-0.001小于0(为0或空时取原路面宽), 未修改!", false},
+      {"@2532 288=0 259", "路面宽为0或空, 取所选设计线原有的路面宽10.00", true},
+      {"@2532 288= 259", "路面宽为0或空, 取所选设计线原有的路面宽10.00", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words);
+    TearDown();
+    SetUp();
+    platform::TranscriptCapture transcript;
+    platform::queuePromptToken(Pick(m_left[2]));
+    std::string error;
+    ASSERT_TRUE(platform::queueAnswerLine(c.words, &error)) << error;
+    OnCmdEDITBP();
+    EXPECT_EQ(platform::pendingAnswers(), 0u);
+    EXPECT_TRUE(transcript.contains(c.said)) << transcript.text();
+    EXPECT_EQ(transcript.contains("已修改1条设计线"), c.edited) << transcript.text();
+    EXPECT_DOUBLE_EQ(SlopeStartX(m_left[2]), 10.0);
+  }
+}
+
 // The grades typed into the dialog's grid (control 286) by the script's cell
 // words, with rows added and deleted there, are the grades EDITBP writes.
 // The picked line shows its two cutting grades of ratio 1 in rows 1 and 2.
