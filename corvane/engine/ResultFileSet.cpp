@@ -43,32 +43,13 @@ void Step(const char* name) {
 // The Linux path of result file `name` of the current project and scheme.
 std::string TargetPath(const char* name) { return platform::resolvePath(ResultFilePath(name).GetString()); }
 
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-}
-
-std::string NameOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // "<name>.<scheme>": a result file as a user finds it in the data folder.
-std::string ShownName(const char* name) { return NameOf(TargetPath(name)); }
+std::string ShownName(const char* name) { return platform::nameOf(TargetPath(name)); }
 
 bool IsResultFileName(const std::string& name) {
   for (const char* known : ResultFileNames())
     if (name == known) return true;
   return false;
-}
-
-// Has the folder's entries on the disk (a rename into it); a folder that
-// cannot be opened or synced counts as done.
-void SyncFolder(const std::string& folder) {
-  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
 }
 
 // Has the content of the file at `path` on the disk; false when it cannot.
@@ -306,7 +287,7 @@ Completion Complete(const CString& databasePath, const SetList& list, const std:
     return Completion::Failed;
   }
   if (!stored.Present() || stored.Id() != list.id) return Completion::Superseded;
-  const std::string folder = FolderOf(TargetPath(kResultSetName));
+  const std::string folder = platform::folderOf(TargetPath(kResultSetName));
   for (const SetList::Member& m : list.members) {
     const std::string target = TargetPath(m.name.c_str());
     const SetList::StagedMember* staged = nullptr;
@@ -327,10 +308,10 @@ Completion Complete(const CString& databasePath, const SetList& list, const std:
     if (!(ReadStoredFileState(target) == m.state)) failed.push_back(ShownName(m.name.c_str()));
   }
   if (!failed.empty()) return Completion::Failed;
-  SyncFolder(folder);
+  platform::syncFolder(folder);
   const std::string setPath = TargetPath(kResultSetName);
   if (!platform::replaceFile(setPath.c_str(), platform::textToDisk(list.Text(false)), true)) {
-    failed.push_back(NameOf(setPath));
+    failed.push_back(platform::nameOf(setPath));
     return Completion::Failed;
   }
   Step("listed");
@@ -343,8 +324,8 @@ Completion Complete(const CString& databasePath, const SetList& list, const std:
 // file), by path.
 std::vector<std::string> PendingSetFiles() {
   const std::string setPath = TargetPath(kResultSetName);
-  const std::string folder = FolderOf(setPath);
-  const std::string prefix = "." + NameOf(setPath) + ".";
+  const std::string folder = platform::folderOf(setPath);
+  const std::string prefix = "." + platform::nameOf(setPath) + ".";
   std::vector<std::string> found;
   DIR* dir = opendir(folder.c_str());
   if (dir == nullptr) return found;
@@ -518,7 +499,7 @@ bool ResultFileSet::Commit() {
       return false;
     }
     list.members.push_back({s.name, state});
-    list.staged.push_back({s.name, NameOf(s.path)});
+    list.staged.push_back({s.name, platform::nameOf(s.path)});
   }
   if (m_keepUnwritten) {
     SetList current;
@@ -559,12 +540,12 @@ bool ResultFileSet::Commit() {
       unlink(pendingPath.c_str());
     }
     CString text;
-    text.Format("写%s文件出错!", NameOf(setPath).c_str());
+    text.Format("写%s文件出错!", platform::nameOf(setPath).c_str());
     acedAlert(text.GetString());
     return false;
   }
   close(fd);
-  SyncFolder(FolderOf(setPath));
+  platform::syncFolder(platform::folderOf(setPath));
   Step("pending");
 
   // The moment the design is stored: the table and the id in one transaction.

@@ -81,16 +81,6 @@ bool writeAll(int fd, std::string_view bytes) {
 constexpr char kTemporarySuffix[] = ".tmp";
 constexpr int kTemporaryRandom = 6;  // the X's of mkostemps
 
-std::string folderOf(const std::string& file) {
-  size_t slash = file.rfind('/');
-  return slash == std::string::npos ? "." : (slash == 0 ? "/" : file.substr(0, slash));
-}
-
-std::string nameOf(const std::string& file) {
-  size_t slash = file.rfind('/');
-  return slash == std::string::npos ? file : file.substr(slash + 1);
-}
-
 // The process id of a temporary file's name made for `name`, or -1 when the
 // name is no temporary file of it.
 long temporaryOwner(std::string_view entry, std::string_view name) {
@@ -179,19 +169,6 @@ mode_t currentUmask() {
     return mask;
   }();
   return once;
-}
-
-// Has the folder's entries (a rename into it) on the disk. False, with errno
-// set, when the disk reports a failure; a file system that cannot sync a
-// folder (EINVAL) and a folder that cannot be opened count as done.
-bool syncFolder(const std::string& folder) {
-  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return true;
-  bool ok = fsync(fd) == 0 || errno == EINVAL;
-  int e = errno;
-  close(fd);
-  errno = e;
-  return ok;
 }
 
 // A file that a replacement takes the place of: the path with its links
@@ -380,6 +357,26 @@ int closeText(void* cookie) {
 }
 
 }  // namespace
+
+std::string folderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+}
+
+std::string nameOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool syncFolder(const std::string& folder) {
+  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return true;
+  bool ok = fsync(fd) == 0 || errno == EINVAL;
+  int e = errno;
+  close(fd);
+  errno = e;
+  return ok;
+}
 
 bool replaceFile(const char* path, std::string_view bytes, bool durable) {
   if (!path || !*path) {

@@ -103,6 +103,15 @@ PLATFORM_API bool replaceFiles(const std::vector<FileContent>& files, std::strin
 // set when it cannot be made.
 PLATFORM_API int createTemporaryFile(const std::string& target, std::string& temp);
 
+// The folder of a Linux path ("." for a name without one, "/" for a file at
+// the root), and its last component (the whole path when it has no '/').
+PLATFORM_API std::string folderOf(const std::string& path);
+PLATFORM_API std::string nameOf(const std::string& path);
+// Has the folder's entries (a rename into it) on the disk. False, with errno
+// set, when the disk reports a failure; a file system that cannot sync a
+// folder (EINVAL) and a folder that cannot be opened count as done.
+PLATFORM_API bool syncFolder(const std::string& folder);
+
 // True for the name (without folder) of a temporary file that replaceFile
 // writes: never a result of its own.
 PLATFORM_API bool isTemporaryFile(std::string_view name);
