@@ -9,6 +9,7 @@
 
 #include "XLDataBase.h"
 #include "fixtures/scheme_db.h"
+#include "fixtures/side_curve_rows.h"
 #include "project/SchemeValues.h"
 #include "win/transcript.h"
 
@@ -299,18 +300,10 @@ TEST_F(SchemeLoader, ACurveWhoseTransitionsOverlapRefusesTheTable) {
 // turns a quarter at (2000, 0) (R = 100), behind a point without radius:
 // 200 + 50π = 357.080 m against 400 m of transitions.
 TEST_F(SchemeLoader, ADetourCurveWhoseTransitionsOverlapRefusesItsSideTable) {
-  // 交点属性 二线交点号 一线交点号 线间距 N E R 前缓 后缓
-  auto side = [](const char* l) {
-    return std::vector<fixtures::Row>{{"0", "0", "0", "5", "0", "0", "0", "25000", "0"},
-                                      {"0", "1", "1", "5", "1000", "0", "0", "0", "0"},
-                                      {"1", "2", "0", "0", "2000", "0", "100", l, l},
-                                      {"1", "3", "0", "0", "2000", "1000", "100", "50", "50"},
-                                      {"0", "4", "2", "5", "3000", "1000", "0", "0", "0"}};
-  };
   for (const char* table : {"左线曲线表", "右线曲线表"}) {
     SCOPED_TRACE(table);
     m_loader.Clear();
-    Fill(table, side("200"));
+    Fill(table, fixtures::SideCurveRowsWithDetour("200"));
     Load(table);
     ASSERT_EQ(m_loader.Refusals().size(), 1u);
     EXPECT_EQ(std::string(m_loader.Refusals().front().GetString()),
@@ -318,7 +311,7 @@ TEST_F(SchemeLoader, ADetourCurveWhoseTransitionsOverlapRefusesItsSideTable) {
     m_loader.Clear();
     std::string error;
     ASSERT_TRUE(fixtures::ExecuteSql(m_db, std::string("delete from ") + table, &error)) << error;
-    Fill(table, side("150"));
+    Fill(table, fixtures::SideCurveRowsWithDetour("150"));
     Load(table);
     EXPECT_TRUE(m_loader.Refusals().empty());
     EXPECT_EQ(m_loader.sideCurves.size(), 5u);

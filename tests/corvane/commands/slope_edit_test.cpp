@@ -73,15 +73,20 @@ class SlopeEditTest : public entity_test::SectionEntityTest {
   }
   // Starts afresh and runs EDITBP on the left line of section 300 with the
   // dialog's words `words` and OK.
-  void EditPickedLine(const std::string& words) {
+  // EDITBP on the left line of section 300, afresh, its dialog answered by
+  // `answer`; what the command showed in `shown`.
+  void Editbp(const std::string& answer, std::string* shown = nullptr) {
     TearDown();
     SetUp();
+    platform::TranscriptCapture transcript;
     platform::queuePromptToken(Pick(m_left[2]));
     std::string error;
-    ASSERT_TRUE(platform::queueAnswerLine("@2532 " + words + " 259", &error)) << error;
+    ASSERT_TRUE(platform::queueAnswerLine(answer, &error)) << error;
     OnCmdEDITBP();
     EXPECT_EQ(platform::pendingAnswers(), 0u);
+    if (shown != nullptr) *shown = transcript.text();
   }
+  void EditPickedLine(const std::string& words) { Editbp("@2532 " + words + " 259"); }
   double SlopeStartX(AcDbObjectId id) {
     DesignLine* line = Open<DesignLine>(id);
     const double x = line->Data().geometry.slopeStart[0][0];
@@ -143,19 +148,13 @@ TEST_F(SlopeEditTest, TheCommandLineCountsTheLinesEditedAndARefusedValueChangesN
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.words);
-    TearDown();
-    SetUp();
-    platform::TranscriptCapture transcript;
-    platform::queuePromptToken(Pick(m_left[2]));
-    std::string error;
-    ASSERT_TRUE(platform::queueAnswerLine(c.words, &error)) << error;
-    OnCmdEDITBP();
-    EXPECT_EQ(platform::pendingAnswers(), 0u);
+    std::string shown;
+    ASSERT_NO_FATAL_FAILURE(Editbp(c.words, &shown));
     if (*c.said) {
-      EXPECT_TRUE(transcript.contains(c.said)) << transcript.text();
+      EXPECT_NE(shown.find(c.said), std::string::npos) << shown;
     } else {
-      EXPECT_TRUE(transcript.contains("不是线路可有的距离")) << transcript.text();
-      EXPECT_FALSE(transcript.contains("已修改")) << transcript.text();
+      EXPECT_NE(shown.find("不是线路可有的距离"), std::string::npos) << shown;
+      EXPECT_EQ(shown.find("已修改"), std::string::npos) << shown;
     }
     int moved = 0;
     for (int i = 0; i < 7; ++i)
@@ -251,16 +250,10 @@ TEST_F(SlopeEditTest, AWidthNotAboveZeroIsRefusedOrSaidToKeepThePickedLinesWidth
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.words);
-    TearDown();
-    SetUp();
-    platform::TranscriptCapture transcript;
-    platform::queuePromptToken(Pick(m_left[2]));
-    std::string error;
-    ASSERT_TRUE(platform::queueAnswerLine(c.words, &error)) << error;
-    OnCmdEDITBP();
-    EXPECT_EQ(platform::pendingAnswers(), 0u);
-    EXPECT_TRUE(transcript.contains(c.said)) << transcript.text();
-    EXPECT_EQ(transcript.contains("已修改1条设计线"), c.edited) << transcript.text();
+    std::string shown;
+    ASSERT_NO_FATAL_FAILURE(Editbp(c.words, &shown));
+    EXPECT_NE(shown.find(c.said), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("已修改1条设计线") != std::string::npos, c.edited) << shown;
     EXPECT_DOUBLE_EQ(SlopeStartX(m_left[2]), 10.0);
   }
 }

@@ -17,6 +17,7 @@
 #include "XLDataBase.h"
 #include "corvane/data/xldb_support.h"
 #include "fixtures/run_command.h"
+#include "fixtures/side_curve_rows.h"
 #include "win/transcript.h"
 
 namespace {
@@ -219,23 +220,15 @@ TEST_F(TableNumbersTest, ACurveWhoseTransitionsOverlapRefusesTheTable) {
 // line turns a quarter at (2000, 0) (R = 100), within its detour run and
 // behind a point without radius: 200 + 50π = 357.080 m against 400 m.
 TEST_F(TableNumbersTest, ADetourCurveWhoseTransitionsOverlapRefusesItsSideTable) {
-  // 交点属性, 二线交点号, 一线交点号, 线间距, 坐标N, 坐标E, 曲线半径, 前缓和曲线, 后缓和曲线
-  auto side = [](const char* l) {
-    return std::vector<fixtures::Row>{{"0", "0", "0", "5", "0", "0", "0", "25000", "0"},
-                                      {"0", "1", "1", "5", "1000", "0", "0", "0", "0"},
-                                      {"1", "2", "0", "0", "2000", "0", "100", l, l},
-                                      {"1", "3", "0", "0", "2000", "1000", "100", "50", "50"},
-                                      {"0", "4", "2", "5", "3000", "1000", "0", "0", "0"}};
-  };
   for (const char* table : {"左线曲线表", "右线曲线表"}) {
     SCOPED_TRACE(table);
     Sql(std::string("delete from ") + table);
-    Fill(table, side("200"));
+    Fill(table, fixtures::SideCurveRowsWithDetour("200"));
     ExpectRefused(table, (std::string(table) + "第3行“前缓和曲线”与“后缓和曲线”之和400大于曲线长357.080, "
                                                "前后缓和曲线重叠, 该表不能读入!")
                              .c_str());
     Sql(std::string("delete from ") + table);
-    Fill(table, side("150"));
+    Fill(table, fixtures::SideCurveRowsWithDetour("150"));
     EXPECT_EQ(xl.ReadTable(path.c_str(), table), 1);
     EXPECT_EQ(xl.sideCurveCount, 5);
   }
