@@ -203,7 +203,8 @@ void XLDataBase::RefuseOverlappingCurve(const std::vector<Record>& rows, const s
   // Every curve's transitions fit within it, by the rule the sections hold
   // the table to as well.
   std::vector<CurveTableRow> rule(rows.size());
-  for (size_t i = 0; i < rows.size(); ++i) rule[i] = CurveTableRow{rows[i].N, rows[i].E, rows[i].R, rows[i].L1, rows[i].L2};
+  for (size_t i = 0; i < rows.size(); ++i)
+    rule[i] = CurveTableRow{rows[i].N, rows[i].E, rows[i].R, rows[i].L1, rows[i].L2};
   double length = 0.0;
   const int curve = FirstOverlappingSideCurve(rule.data(), kinds, static_cast<int>(rule.size()), length);
   if (curve >= 0)
