@@ -197,6 +197,21 @@ bool XLDataBase::RowWithinBounds(std::initializer_list<BoundedValue> values) {
   return true;
 }
 
+template <class Record>
+void XLDataBase::RefuseOverlappingCurve(const std::vector<Record>& rows, const std::vector<CString>& rowNames,
+                                        const int* kinds) {
+  // Every curve's transitions fit within it, by the rule the sections hold
+  // the table to as well.
+  std::vector<CurveTableRow> rule(rows.size());
+  for (size_t i = 0; i < rows.size(); ++i)
+    rule[i] = CurveTableRow{rows[i].N, rows[i].E, rows[i].R, rows[i].L1, rows[i].L2};
+  double length = 0.0;
+  const int curve = FirstOverlappingSideCurve(rule.data(), kinds, static_cast<int>(rule.size()), length);
+  if (curve >= 0)
+    m_refusals.push_back(OverlappingTransitionsFault(m_table, rowNames[static_cast<size_t>(curve)],
+                                                     rule[static_cast<size_t>(curve)], length));
+}
+
 // ---- Readers --------------------------------------------------------------------------
 
 template <class Record, class Fill>
@@ -373,19 +388,11 @@ void XLDataBase::ReadTable(TableKind kind, bool detour) {
         return true;
       });
       intersectionPoints.resize(curves.size());
-      std::vector<CurveTableRow> rule(curves.size());
       for (size_t i = 0; i < curves.size(); ++i) {
         const PlanCurveRecord& c = curves[i];
         intersectionPoints[i] = IntersectionPoint{static_cast<double>(c.ipNumber), c.N, c.E, c.L1, c.R, c.L2};
-        rule[i] = CurveTableRow{c.N, c.E, c.R, c.L1, c.L2};
       }
-      // Every curve's transitions fit within it, by the rule the sections
-      // hold the table to as well.
-      double length = 0.0;
-      const int curve = FirstOverlappingCurve(rule.data(), static_cast<int>(rule.size()), length);
-      if (curve >= 0)
-        m_refusals.push_back(OverlappingTransitionsFault(m_table, rowNames[static_cast<size_t>(curve)],
-                                                         rule[static_cast<size_t>(curve)], length));
+      RefuseOverlappingCurve(curves, rowNames, nullptr);
       break;
     }
     case TableKind::kBreak:
@@ -402,9 +409,10 @@ void XLDataBase::ReadTable(TableKind kind, bool detour) {
         return true;
       });
       break;
-    case TableKind::kSideCurve:
+    case TableKind::kSideCurve: {
       // By position: 1 交点属性, 2 二线交点号, 3 一线交点号, 4 线间距, 5 坐标N,
       // 6 坐标E, 7 曲线半径, 8 前缓和曲线, 9 后缓和曲线, 10 内业断链.
+      std::vector<CString> rowNames;
       ReadRows(sideCurves, kMaxCurveRows, [&](SideLineRecord& r) {
         r = SideLineRecord{};
         r.kind = TruncatedInt(NumberAt(1));
@@ -417,15 +425,23 @@ void XLDataBase::ReadTable(TableKind kind, bool detour) {
         r.firstLineIp = TruncatedInt(NumberAt(3));
         r.spacing = NumberAt(4);
         r.officeBreak = NumberAt(10);
-        return RowWithinBounds({{"线间距", LineValue::Offset, r.spacing},
-                                {"坐标N", LineValue::Coordinate, r.N},
-                                {"坐标E", LineValue::Coordinate, r.E},
-                                {"曲线半径", LineValue::Radius, r.R},
-                                {"前缓和曲线", m_row == 0 ? LineValue::Chainage : LineValue::Length, r.L1},
-                                {"后缓和曲线", LineValue::Length, r.L2},
-                                {"内业断链", LineValue::Chainage, r.officeBreak}});
+        if (!RowWithinBounds({{"线间距", LineValue::Offset, r.spacing},
+                              {"坐标N", LineValue::Coordinate, r.N},
+                              {"坐标E", LineValue::Coordinate, r.E},
+                              {"曲线半径", LineValue::Radius, r.R},
+                              {"前缓和曲线", m_row == 0 ? LineValue::Chainage : LineValue::Length, r.L1},
+                              {"后缓和曲线", LineValue::Length, r.L2},
+                              {"内业断链", LineValue::Chainage, r.officeBreak}}))
+          return false;
+        rowNames.push_back(RowName());
+        return true;
       });
+      // The side line and each of its detours hold to the same rule.
+      std::vector<int> kinds(sideCurves.size());
+      for (size_t i = 0; i < sideCurves.size(); ++i) kinds[i] = sideCurves[i].kind;
+      RefuseOverlappingCurve(sideCurves, rowNames, kinds.data());
       break;
+    }
     case TableKind::kSideBreak:
       // By position: 1 编号, 2 等号左里程冠号, 3 等号左里程数, 4 等号右里程冠号,
       // 5 等号右里程数, 6 附注.

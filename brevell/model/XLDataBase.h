@@ -134,6 +134,12 @@ class XLDataBase : public BAS_DRAW_FUN {
   bool RowWithinBounds(std::initializer_list<BoundedValue> values);
   // How a refusal names the row being read: its ID, or its place (from 1).
   CString RowName();
+  // Refuses the table when a curve of `rows` (named by `rowNames`) has
+  // transitions that overlap (CurveTableRule.h); `kinds` the 交点属性 of a
+  // side line's rows, null for 曲线表.
+  template <class Record>
+  void RefuseOverlappingCurve(const std::vector<Record>& rows, const std::vector<CString>& rowNames,
+                              const int* kinds);
 
   // Copies `text` into a fixed field of `gbkWidth` GBK bytes (terminator
   // included), noting a cut.

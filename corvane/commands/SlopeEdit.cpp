@@ -226,6 +226,9 @@ void OnCmdEDITBP() {
   if (dialog.DoModal() != IDOK) return;
 
   const double width = std::atof(dialog.m_width.GetString());
+  // A width of 0 leaves the picked line's as it is, and the lines of the
+  // scope take that one.
+  if (!(width > 0.0)) acutPrintf("\n路面宽为0或空, 取所选设计线原有的路面宽%0.2f", oldWidth);
   // The edited lines keep the edit: their reactors re-design nothing.
   const SectionRedesignPause pause;
   if (acdbOpenObject(object, id, AcDb::kForWrite) != Acad::eOk) return;

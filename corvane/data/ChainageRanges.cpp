@@ -85,19 +85,4 @@ bool CheckedChainageRange(const CString& startText, const CString& endText, cons
   return true;
 }
 
-std::vector<BreakRecord> DetourBreakTable(const SideBreakRow* rows, int count, int section) {
-  std::vector<BreakRecord> table;
-  if (rows == nullptr) return table;
-  for (int i = 0; i < count; ++i) {
-    if (rows[i].number != section) {
-      if (!table.empty()) break;  // the run of the section's points has ended
-      continue;
-    }
-    BreakRecord r;
-    r.before = rows[i].before;
-    r.length = rows[i].after - rows[i].before;
-    SetBreakPrefixes(r, rows[i].prefixBefore.GetString(), rows[i].prefixAfter.GetString());
-    table.push_back(r);
-  }
-  return table;
-}
+

@@ -100,8 +100,28 @@ CString RangeOverLines(const CString& startText, const CString& endText, const s
   return findings.front().problem;
 }
 
-// The break table of detour section `section` (编号, from 0) of a side line
-// from its 左线断链表 or 右线断链表 rows: the run of its points, from where
-// it leaves the baseline (its chainage after the first point) to where it
-// rejoins it. Empty when the rows hold no point of it.
-std::vector<BreakRecord> DetourBreakTable(const SideBreakRow* rows, int count, int section);
+// The break table of detour section `section` (编号, from 0) of a side line,
+// as its own line is built (the design run) and judged (the dialogs): from
+// its 左线断链表 or 右线断链表 rows, or the side line's detour points made
+// of them. The first run of points with that number, from where it leaves
+// the baseline (its chainage after the first point) to where it rejoins it
+// (the next point); the line has room for these two only (a third point of
+// the number is none of its breaks). Empty when no point has the number.
+constexpr int kDetourBreaks = 2;
+template <class Point>
+std::vector<BreakRecord> DetourBreakTable(const Point* points, int count, int section) {
+  std::vector<BreakRecord> table;
+  if (points == nullptr) return table;
+  for (int i = 0; i < count && static_cast<int>(table.size()) < kDetourBreaks; ++i) {
+    if (points[i].number != section) {
+      if (!table.empty()) break;  // the run of the section's points has ended
+      continue;
+    }
+    BreakRecord r;
+    r.before = points[i].before;
+    r.length = points[i].after - points[i].before;
+    SetBreakPrefixes(r, points[i].prefixBefore.GetString(), points[i].prefixAfter.GetString());
+    table.push_back(r);
+  }
+  return table;
+}

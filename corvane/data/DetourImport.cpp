@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "ChainageRanges.h"
 #include "SchemeImportRows.h"
 #include "arx/edoutput.h"
 
@@ -16,25 +17,23 @@ namespace {
 AlignmentModel* DetourModel(const SideLineModel& line, int section) {
   IpRecord records[SideLineModel::kMaxDetourIps];
   int count = 0;
-  int first = -1, last = -1;
-  line.DetourPointRange(section, first, last);
-  if (first < 0 || !line.DetourIntersectionList(section, records, SideLineModel::kMaxDetourIps, count)) {
+  // The same table the dialogs judge a detour's ranges by.
+  const std::vector<BreakRecord> breaks = DetourBreakTable(line.detourPoints, line.detourPointCount, section);
+  if (breaks.empty() || !line.DetourIntersectionList(section, records, SideLineModel::kMaxDetourIps, count)) {
     acutPrintf("\n%s绕行段%d没有交点或起终点, 不能建立绕行段线路", line.ipPrefix, section);
     return nullptr;
   }
   // The elements start where break record 0 puts the start of the line, so
   // that the model's chainages and its points agree.
-  records[0].L1 = line.detourPoints[first].after;
+  records[0].L1 = breaks[0].before + breaks[0].length;
   auto* model = new AlignmentModel;
   if (!model->CreateFromRecords(count, records, "AK", line.ipPrefix)) {
     delete model;
     return nullptr;
   }
-  for (int j = first; j <= last && j - first < model->breakCount; ++j) {
-    const DetourPoint& point = line.detourPoints[j];
-    model->SetBreak(j - first, point.before, point.after - point.before, point.prefixBefore.GetString(),
-                    point.prefixAfter.GetString());
-  }
+  for (size_t j = 0; j < breaks.size(); ++j)
+    model->SetBreak(static_cast<int>(j), breaks[j].before, breaks[j].length, breaks[j].prefixBefore,
+                    breaks[j].prefixAfter);
   return model;
 }
 

@@ -158,7 +158,7 @@ int XLDataBase::ReadTable(CString path, CString tableName) {
   } else if (tableName == "曲线表") {
     ReadCurves();
   } else if (tableName == "左线曲线表" || tableName == "右线曲线表") {
-    ReadSideCurves();
+    ReadSideCurves(tableName);
   } else if (tableName == "左线断链表" || tableName == "右线断链表") {
     ReadSideBreaks();
   } else if (tableName == "坡度表") {
@@ -317,20 +317,23 @@ void XLDataBase::ReadCurves() {
     return true;
   });
   if (m_numbers.Refused() || curves == nullptr) return;
-  // Every curve's transitions fit within it, by the rule the plan holds the
-  // table to as well (rows are stored one for one).
-  std::vector<CurveTableRow> rows(static_cast<size_t>(std::max(curveCount, 0)));
-  for (size_t i = 0; i < rows.size(); ++i)
-    rows[i] = {curves[i].x, curves[i].y, curves[i].R, curves[i].L1, curves[i].L2};
-  double length = 0.0;
-  const int curve = FirstOverlappingCurve(rows.data(), static_cast<int>(rows.size()), length);
-  if (curve >= 0) {
-    const CurveTableRow& row = rows[static_cast<size_t>(curve)];
-    m_numbers.Refuse(OverlappingTransitionsFault("曲线表", IntText(curve + 1), row, length));
-  }
+  RefuseOverlappingCurve("曲线表", curves, curveCount, nullptr);
 }
 
-void XLDataBase::ReadSideCurves() {
+template <class Row>
+void XLDataBase::RefuseOverlappingCurve(const CString& tableName, const Row* rows, int count, const int* kinds) {
+  // Every curve's transitions fit within it, by the rule the plan holds the
+  // table to as well (rows are stored one for one).
+  std::vector<CurveTableRow> rule(static_cast<size_t>(std::max(count, 0)));
+  for (size_t i = 0; i < rule.size(); ++i) rule[i] = {rows[i].x, rows[i].y, rows[i].R, rows[i].L1, rows[i].L2};
+  double length = 0.0;
+  const int curve = FirstOverlappingSideCurve(rule.data(), kinds, static_cast<int>(rule.size()), length);
+  if (curve >= 0)
+    m_numbers.Refuse(
+        OverlappingTransitionsFault(tableName, IntText(curve + 1), rule[static_cast<size_t>(curve)], length));
+}
+
+void XLDataBase::ReadSideCurves(const CString& tableName) {
   if (!m_numbers.RequireColumnCount(recordset, 9, "后缓和曲线")) return;
   ReadRows(recordset, sideCurves, sideCurveCount, m_numbers, [&](SideCurveRow& row) {
     row.kind = RoundedInt(OptionalNumber(1));
@@ -344,6 +347,11 @@ void XLDataBase::ReadSideCurves() {
     row.L2 = CurveLength(OptionalNumber(9), "后缓和曲线");
     return true;
   });
+  if (m_numbers.Refused() || sideCurves == nullptr) return;
+  // The side line and each of its detours hold to the curve table's rule.
+  std::vector<int> kinds(static_cast<size_t>(std::max(sideCurveCount, 0)));
+  for (size_t i = 0; i < kinds.size(); ++i) kinds[i] = sideCurves[i].kind;
+  RefuseOverlappingCurve(tableName, sideCurves, sideCurveCount, kinds.data());
 }
 
 void XLDataBase::ReadSideBreaks() {

@@ -247,7 +247,12 @@ class XLDataBase : public BAS_DRAW_FUN {
   void ReadTrackStructures();
   void ReadBreaks(const CString& tableName);
   void ReadCurves();
-  void ReadSideCurves();
+  void ReadSideCurves(const CString& tableName);
+  // Refuses the table `tableName` when a curve of its `count` rows has
+  // transitions that overlap (CurveTableRule.h); `kinds` the 交点属性 of a
+  // side line's rows, null for 曲线表.
+  template <class Row>
+  void RefuseOverlappingCurve(const CString& tableName, const Row* rows, int count, const int* kinds);
   void ReadSideBreaks();
   void ReadGrades(bool withLength);
   // Rows of a chainage and its ground elevation (地面线表, 填挖表): the

@@ -48,7 +48,8 @@ namespace {
 
 // Once the run has written the design's files (sectionsDesigned is set), it
 // takes their state however it ends: they are the design's, which SAVEFILE
-// may write over.
+// may write over. (A store overtaken by another program's clears
+// sectionsDesigned: the files are that program's.)
 class TakesWrittenFiles {
  public:
   explicit TakesWrittenFiles(CrossSectionDesigner& d) : m_d(d) { m_d.resultFiles.Forget(); }
@@ -99,7 +100,12 @@ int CrossSectionDesigner::CmdAutoDesign(const AutoDesignOptions& options, int dr
     if (!SaveThreeDData()) return 0;
     acutPrintf("OK!\n");
   }
-  if (!files.Commit()) return 0;
+  if (!files.Commit()) {
+    // Another program's later design took the files' place: this one is
+    // stored nowhere, and SAVEFILE must not write it over that design.
+    if (files.Superseded()) sectionsDesigned = 0;
+    return 0;
+  }
 
   if (drawRequest) {
     acutPrintf("正在绘制横断面.... ");

@@ -43,32 +43,13 @@ void Step(const char* name) {
 // The Linux path of result file `name` of the current project and scheme.
 std::string TargetPath(const char* name) { return platform::resolvePath(ResultFilePath(name).GetString()); }
 
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-}
-
-std::string NameOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // "<name>.<scheme>": a result file as a user finds it in the data folder.
-std::string ShownName(const char* name) { return NameOf(TargetPath(name)); }
+std::string ShownName(const char* name) { return platform::nameOf(TargetPath(name)); }
 
 bool IsResultFileName(const std::string& name) {
   for (const char* known : ResultFileNames())
     if (name == known) return true;
   return false;
-}
-
-// Has the folder's entries on the disk (a rename into it); a folder that
-// cannot be opened or synced counts as done.
-void SyncFolder(const std::string& folder) {
-  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
 }
 
 // Has the content of the file at `path` on the disk; false when it cannot.
@@ -306,7 +287,7 @@ Completion Complete(const CString& databasePath, const SetList& list, const std:
     return Completion::Failed;
   }
   if (!stored.Present() || stored.Id() != list.id) return Completion::Superseded;
-  const std::string folder = FolderOf(TargetPath(kResultSetName));
+  const std::string folder = platform::folderOf(TargetPath(kResultSetName));
   for (const SetList::Member& m : list.members) {
     const std::string target = TargetPath(m.name.c_str());
     const SetList::StagedMember* staged = nullptr;
@@ -327,10 +308,10 @@ Completion Complete(const CString& databasePath, const SetList& list, const std:
     if (!(ReadStoredFileState(target) == m.state)) failed.push_back(ShownName(m.name.c_str()));
   }
   if (!failed.empty()) return Completion::Failed;
-  SyncFolder(folder);
+  platform::syncFolder(folder);
   const std::string setPath = TargetPath(kResultSetName);
   if (!platform::replaceFile(setPath.c_str(), platform::textToDisk(list.Text(false)), true)) {
-    failed.push_back(NameOf(setPath));
+    failed.push_back(platform::nameOf(setPath));
     return Completion::Failed;
   }
   Step("listed");
@@ -343,8 +324,8 @@ Completion Complete(const CString& databasePath, const SetList& list, const std:
 // file), by path.
 std::vector<std::string> PendingSetFiles() {
   const std::string setPath = TargetPath(kResultSetName);
-  const std::string folder = FolderOf(setPath);
-  const std::string prefix = "." + NameOf(setPath) + ".";
+  const std::string folder = platform::folderOf(setPath);
+  const std::string prefix = "." + platform::nameOf(setPath) + ".";
   std::vector<std::string> found;
   DIR* dir = opendir(folder.c_str());
   if (dir == nullptr) return found;
@@ -370,13 +351,15 @@ bool ReadSetFile(SetList& list, bool& present, std::string* text = nullptr) {
 
 // Completes a set that a command stored (the database holds its id) but left
 // half put in place (it was killed): the pending set file of that id and its
-// staged files. One whose set file is in place already only goes.
-void CompleteInterruptedSet(const CString& databasePath) {
+// staged files. One whose set file is in place already only goes. With
+// `storedId` only the set of that id is looked at.
+void CompleteInterruptedSet(const CString& databasePath, const std::string* storedId = nullptr) {
   for (const std::string& path : PendingSetFiles()) {
     std::string text;
     SetList pending, current;
     bool present = false;
     if (!ReadWholeText(path, text) || !ParseSetList(text, pending) || pending.staged.empty()) continue;
+    if (storedId != nullptr && pending.id != *storedId) continue;
     if (ReadSetFile(current, present) && current.id == pending.id) {
       unlink(path.c_str());
       continue;
@@ -516,7 +499,7 @@ bool ResultFileSet::Commit() {
       return false;
     }
     list.members.push_back({s.name, state});
-    list.staged.push_back({s.name, NameOf(s.path)});
+    list.staged.push_back({s.name, platform::nameOf(s.path)});
   }
   if (m_keepUnwritten) {
     SetList current;
@@ -557,12 +540,12 @@ bool ResultFileSet::Commit() {
       unlink(pendingPath.c_str());
     }
     CString text;
-    text.Format("写%s文件出错!", NameOf(setPath).c_str());
+    text.Format("写%s文件出错!", platform::nameOf(setPath).c_str());
     acedAlert(text.GetString());
     return false;
   }
   close(fd);
-  SyncFolder(FolderOf(setPath));
+  platform::syncFolder(platform::folderOf(setPath));
   Step("pending");
 
   // The moment the design is stored: the table and the id in one transaction.
@@ -580,6 +563,7 @@ bool ResultFileSet::Commit() {
     case Completion::Done:
       return true;
     case Completion::Superseded:
+      m_superseded = true;
       for (const Staged& s : m_staged) unlink(s.path.c_str());
       unlink(pendingPath.c_str());
       AfxMessageBox("本次的横断面设计存入横断面数量表之后, 另一程序又存入了一次横断面设计: 本次设计的结果文件没有写入, "
@@ -601,9 +585,13 @@ bool ResultFileSet::Commit() {
 bool ResultSetRead::Begin(const CString& databasePath) {
   m_setText.clear();
   m_states.clear();
-  CompleteInterruptedSet(databasePath);
+  Step("reading");
   StoredId stored;
   if (!stored.Hold(databasePath)) return false;
+  // The id first, then its set: a design stored just before is put in place
+  // (its command was killed, or is still putting it in place), and none is
+  // stored while the set is checked.
+  if (stored.Present()) CompleteInterruptedSet(databasePath, &stored.Id());
   SetList list;
   bool present = false;
   const bool listed = ReadSetFile(list, present, &m_setText);

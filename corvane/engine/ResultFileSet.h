@@ -104,10 +104,15 @@ class ResultFileSet {
   // (said with the files; readers then refuse the set until HDMDES writes it
   // again).
   bool Commit();
+  // After a false Commit: another program stored its design after this
+  // set's table and before its files were in place. The files and the table
+  // are then that program's design, not this one's.
+  bool Superseded() const { return m_superseded; }
 
   // For tests: called at each step of a commit and of a completion with the
   // step's name ("staged", "pending", "stored", "renamed", "listed",
-  // "done"); a test stops the process there. Null: nothing is called.
+  // "done"), and as a reader begins ("reading"); a test stops the process
+  // there. Null: nothing is called.
   static void SetStepHook(std::function<void(const char* step)> hook);
 
  private:
@@ -127,6 +132,7 @@ class ResultFileSet {
   std::uint64_t m_rowsDigest = 0;
   bool m_failed = false;
   bool m_committed = false;
+  bool m_superseded = false;
 };
 
 // What a reader of the result files checks (DRAWHDM, PRINTHDM, CALTSF).

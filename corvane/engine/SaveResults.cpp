@@ -72,10 +72,18 @@ int CrossSectionDesigner::SaveDesignResults() {
   // The files written and 横断面数量表 are stored as one set (the files of
   // the set on disk that the save does not write, ylex, stay in it).
   int saved = 0;
+  bool superseded = false;
   {
     ResultFileSet files(schemeDatabasePath, true);
     saved = WriteDesignFiles(*this) && files.Commit() ? 1 : 0;
+    superseded = files.Superseded();
   }
-  resultFiles.Take();
+  // Files of another program's later design (it stored after this save's
+  // table) are not this design's: the state taken before stays, so the
+  // next SAVEFILE finds them changed, and a drawing run reads them back.
+  if (superseded)
+    resultFiles.MarkOutdated();
+  else
+    resultFiles.Take();
   return saved;
 }

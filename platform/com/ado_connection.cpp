@@ -15,6 +15,7 @@
 #include "crt/ascii.h"
 #include "crt/heldfiles.h"
 #include "crt/paths.h"
+#include "crt/textfile.h"
 #include "win/lastmessage.h"
 #include "win/transcript.h"
 
@@ -316,13 +317,6 @@ bool writable(const std::string& path) {
   if (::stat(path.c_str(), &st) != 0) return false;
   if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
   return ::access(path.c_str(), W_OK) == 0;
-}
-
-std::string folderOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
 }
 
 std::string tableNameIn(const std::string& message, const char* prefix) {

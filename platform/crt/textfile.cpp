@@ -81,16 +81,6 @@ bool writeAll(int fd, std::string_view bytes) {
 constexpr char kTemporarySuffix[] = ".tmp";
 constexpr int kTemporaryRandom = 6;  // the X's of mkostemps
 
-std::string folderOf(const std::string& file) {
-  size_t slash = file.rfind('/');
-  return slash == std::string::npos ? "." : (slash == 0 ? "/" : file.substr(0, slash));
-}
-
-std::string nameOf(const std::string& file) {
-  size_t slash = file.rfind('/');
-  return slash == std::string::npos ? file : file.substr(slash + 1);
-}
-
 // The process id of a temporary file's name made for `name`, or -1 when the
 // name is no temporary file of it.
 long temporaryOwner(std::string_view entry, std::string_view name) {
@@ -112,8 +102,25 @@ long temporaryOwner(std::string_view entry, std::string_view name) {
   return value;
 }
 
+// The name of the file a temporary file's name was made for
+// (".<target>.<pid>.XXXXXX.tmp"); empty for a name that is no temporary file.
+std::string_view temporaryTarget(std::string_view entry) {
+  const std::string_view suffix = kTemporarySuffix;
+  if (entry.size() < 2 + 3 + kTemporaryRandom + suffix.size() || entry[0] != '.' ||
+      entry.substr(entry.size() - suffix.size()) != suffix)
+    return {};
+  // The target runs to the dot before the pid.
+  std::string_view head = entry.substr(0, entry.size() - suffix.size() - kTemporaryRandom - 1);
+  size_t dot = head.rfind('.');
+  if (dot == std::string_view::npos || dot < 2) return {};
+  const std::string_view target = entry.substr(1, dot - 1);
+  return temporaryOwner(entry, target) > 0 ? target : std::string_view();
+}
+
 // Removes the temporary files of `name` in `folder` that a process which no
-// longer runs left behind (it was killed while it wrote the file).
+// longer runs left behind (it was killed while it wrote the file), and the
+// temporary files of those (a temporary file written whole through this
+// layer before it takes the file's place, as a staged result file is).
 // A live writer on another host or PID namespace sharing the folder may look dead: its rename then fails, reported.
 void removeStaleTemporaries(const std::string& folder, const std::string& name) {
   DIR* dir = opendir(folder.c_str());
@@ -121,6 +128,10 @@ void removeStaleTemporaries(const std::string& folder, const std::string& name) 
   std::vector<std::string> stale;
   while (dirent* e = readdir(dir)) {
     long owner = temporaryOwner(e->d_name, name);
+    if (owner < 0) {
+      const std::string_view target = temporaryTarget(e->d_name);
+      if (!target.empty() && temporaryOwner(target, name) > 0) owner = temporaryOwner(e->d_name, target);
+    }
     if (owner <= 0 || owner == static_cast<long>(getpid())) continue;
     if (kill(static_cast<pid_t>(owner), 0) != 0 && errno == ESRCH) stale.emplace_back(e->d_name);
   }
@@ -158,19 +169,6 @@ mode_t currentUmask() {
     return mask;
   }();
   return once;
-}
-
-// Has the folder's entries (a rename into it) on the disk. False, with errno
-// set, when the disk reports a failure; a file system that cannot sync a
-// folder (EINVAL) and a folder that cannot be opened count as done.
-bool syncFolder(const std::string& folder) {
-  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return true;
-  bool ok = fsync(fd) == 0 || errno == EINVAL;
-  int e = errno;
-  close(fd);
-  errno = e;
-  return ok;
 }
 
 // A file that a replacement takes the place of: the path with its links
@@ -360,6 +358,26 @@ int closeText(void* cookie) {
 
 }  // namespace
 
+std::string folderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+}
+
+std::string nameOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool syncFolder(const std::string& folder) {
+  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return true;
+  bool ok = fsync(fd) == 0 || errno == EINVAL;
+  int e = errno;
+  close(fd);
+  errno = e;
+  return ok;
+}
+
 bool replaceFile(const char* path, std::string_view bytes, bool durable) {
   if (!path || !*path) {
     errno = ENOENT;
@@ -495,17 +513,7 @@ int createTemporaryFile(const std::string& target, std::string& temp) {
   return openTemporaryBeside(target, temp);
 }
 
-bool isTemporaryFile(std::string_view name) {
-  const std::string_view suffix = kTemporarySuffix;
-  if (name.size() < 2 + 3 + kTemporaryRandom + suffix.size() || name[0] != '.' ||
-      name.substr(name.size() - suffix.size()) != suffix)
-    return false;
-  // ".<target>.<pid>.XXXXXX.tmp": take the target from the dots before the pid.
-  std::string_view head = name.substr(0, name.size() - suffix.size() - kTemporaryRandom - 1);
-  size_t dot = head.rfind('.');
-  if (dot == std::string_view::npos || dot < 2) return false;
-  return temporaryOwner(name, name.substr(1, dot - 1)) > 0;
-}
+bool isTemporaryFile(std::string_view name) { return !temporaryTarget(name).empty(); }
 
 std::string textFromDisk(std::string_view bytes) {
   std::string decoded = decodeFileText(bytes);

@@ -29,7 +29,8 @@
 //
 // A temporary file is named ".<name>.<process id>.<6 random characters>.tmp";
 // one left by a process that was killed is removed at the next write of the
-// same file.
+// same file, and so is a temporary file of such a temporary file (one written
+// through this layer, as a staged result file is).
 //
 // Modes: "r" (must exist), "w" (empties), "a" (every write at the end), and
 // "r+", "w+", "a+" (reading too); 't' is accepted and changes nothing.
@@ -101,6 +102,15 @@ PLATFORM_API bool replaceFiles(const std::vector<FileContent>& files, std::strin
 // it). Its descriptor (close-on-exec), with its path in `temp`; -1 with errno
 // set when it cannot be made.
 PLATFORM_API int createTemporaryFile(const std::string& target, std::string& temp);
+
+// The folder of a Linux path ("." for a name without one, "/" for a file at
+// the root), and its last component (the whole path when it has no '/').
+PLATFORM_API std::string folderOf(const std::string& path);
+PLATFORM_API std::string nameOf(const std::string& path);
+// Has the folder's entries (a rename into it) on the disk. False, with errno
+// set, when the disk reports a failure; a file system that cannot sync a
+// folder (EINVAL) and a folder that cannot be opened count as done.
+PLATFORM_API bool syncFolder(const std::string& folder);
 
 // True for the name (without folder) of a temporary file that replaceFile
 // writes: never a result of its own.

@@ -2,6 +2,7 @@
 
 #include "geometry/CurveTableRule.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -31,6 +32,23 @@ int FirstOverlappingCurve(const CurveTableRow* rows, int n, double& curveLength)
     }
     before = after;
   }
+  return -1;
+}
+
+int FirstOverlappingSideCurve(const CurveTableRow* rows, const int* kinds, int n, double& curveLength) {
+  int curve = FirstOverlappingCurve(rows, n, curveLength);
+  if (curve >= 0 || kinds == nullptr) return curve;
+  for (int i = 0; i < n; ++i) {
+    if (kinds[i] != 1) continue;
+    int last = i;
+    while (last + 1 < n && kinds[last + 1] == 1) ++last;
+    const int from = std::max(i - 1, 0);
+    const int to = std::min(last + 1, n - 1);
+    curve = FirstOverlappingCurve(rows + from, to - from + 1, curveLength);
+    if (curve >= 0) return from + curve;
+    i = last;
+  }
+  curveLength = 0.0;
   return -1;
 }
 

@@ -29,6 +29,14 @@ struct CurveTableRow {
 // the line is built.
 int FirstOverlappingCurve(const CurveTableRow* rows, int n, double& curveLength);
 
+// The same for a side line's table (左线曲线表, 右线曲线表), whose `kinds`
+// are the rows' 交点属性: the table read as one line, and each detour run
+// (consecutive rows of kind 1) read as the line of its own it is built
+// into, between the rows before and after it, on whose legs its start and
+// end points lie (so a point without radius elsewhere hides none of its
+// curves). The row's index and the curve's length, or -1.
+int FirstOverlappingSideCurve(const CurveTableRow* rows, const int* kinds, int n, double& curveLength);
+
 // "<table>第<row>行“前缓和曲线”与“后缓和曲线”之和<L1 + L2>大于曲线长<L>,
 // 前后缓和曲线重叠": the refusal of such a curve's row.
 CString OverlappingTransitionsFault(const CString& table, const CString& row, const CurveTableRow& curve,

@@ -357,6 +357,11 @@ TEST(TextFileTest, TemporaryFilesOfKilledWritersAreRemoved) {
       {".RXDBJPT.main." + alive + ".Qq0000.tmp", true},
       {".BJPT.main." + dead + ".aB3xYz.tmp", true},  // another file's: removed when that one is written
       {".RXDBJPT.main.aB3xYz", true},                // not of our naming: left alone
+      // A temporary file of a temporary file of it (a file written whole
+      // through this layer before it takes the file's place by a rename).
+      {"..RXDBJPT.main." + dead + ".aB3xYz.tmp." + dead + ".Rr1111.tmp", false},
+      {"..RXDBJPT.main." + alive + ".aB3xYz.tmp." + alive + ".Rr1111.tmp", true},
+      {"..BJPT.main." + dead + ".aB3xYz.tmp." + dead + ".Rr1111.tmp", true},
   };
   for (const Left& l : left) writeBytes(tmp / l.name, "partial");
   FILE* f = platform::openFile(path.c_str(), "w");

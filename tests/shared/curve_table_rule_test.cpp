@@ -55,6 +55,45 @@ TEST(CurveTableRule, ALeftTurnIsJudgedByItsSize) {
   EXPECT_NEAR(length, 158 + 50 * kPi, 1e-6);
 }
 
+// A side line's table (左线曲线表, 右线曲线表) is one line, and each detour
+// run (rows of kind 1) is the line of its own that the detour is built
+// into, between the rows before and after it. The side line runs along N
+// from (0, 0) through (1000, 0), a point without radius, then turns a
+// quarter at (2000, 0) and back at (2000, 1000) (R = 100, L = l + 50π).
+TEST(CurveTableRule, ASideTableIsOneLineAndEachDetourRunItsOwn) {
+  auto side = [](double l2, double l3) {
+    return std::vector<CurveTableRow>{{0, 0, 0, 25000, 0},
+                                      {1000, 0, 0, 0, 0},
+                                      {2000, 0, 100, l2, l2},
+                                      {2000, 1000, 100, l3, l3},
+                                      {3000, 1000, 0, 0, 0}};
+  };
+  struct Case {
+    const char* name;
+    std::vector<CurveTableRow> rows;
+    std::vector<int> kinds;
+    int curve;
+    double length;
+  };
+  const Case cases[] = {
+      {"a detour's curve over, behind a point without radius", side(200, 50), {0, 0, 1, 1, 0}, 2, 200 + 50 * kPi},
+      {"a detour's second curve over", side(50, 158), {0, 0, 1, 1, 0}, 3, 158 + 50 * kPi},
+      {"a detour's curves within", side(157, 157), {0, 0, 1, 1, 0}, -1, 0},
+      // No detour: the line's curves end at the point without radius.
+      {"no detour", side(200, 50), {0, 0, 0, 0, 0}, -1, 0},
+      {"the second of two runs", side(200, 50), {1, 0, 1, 1, 0}, 2, 200 + 50 * kPi},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    double length = -1.0;
+    EXPECT_EQ(FirstOverlappingSideCurve(c.rows.data(), c.kinds.data(), static_cast<int>(c.rows.size()), length),
+              c.curve);
+    if (c.curve >= 0) {
+      EXPECT_NEAR(length, c.length, 1e-6);
+    }
+  }
+}
+
 TEST(CurveTableRule, TheRefusalNamesTableRowColumnsAndBothLengths) {
   const CurveTableRow row{1000, 0, 100, 200, 250.5};
   EXPECT_STREQ(OverlappingTransitionsFault("曲线表", "2", row, 357.0796).GetString(),

@@ -46,9 +46,12 @@ bool DetourBreakTables(int side, std::vector<std::vector<BreakRecord>>& tables) 
   XLDataBase db;
   if (db.ReadTable(SchemeDatabasePath(), side < 0 ? "左线断链表" : "右线断链表") != 1) return false;
   const int count = db.sideBreaks != nullptr ? std::max(db.sideBreakCount, 0) : 0;
+  // Only a 编号 a detour can have counts (any int may stand in the table).
   int sections = 0;
-  for (int i = 0; i < count; ++i)
-    sections = std::max(sections, std::min(db.sideBreaks[i].number + 1, kMaxDetourDesigners));
+  for (int i = 0; i < count; ++i) {
+    const int number = db.sideBreaks[i].number;
+    if (number >= 0 && number < kMaxDetourDesigners) sections = std::max(sections, number + 1);
+  }
   for (int section = 0; section < sections; ++section)
     tables.push_back(DetourBreakTable(db.sideBreaks, count, section));
   return true;

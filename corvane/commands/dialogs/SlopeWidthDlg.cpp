@@ -192,6 +192,10 @@ void CSlopeWidthDlg::OnOK() {
     }
   }
   if (fault.IsEmpty()) fault = TypedValueFault(m_width, CString(), "路面宽", LineValue::Offset, width);
+  // A formation is no narrower than nothing; 0 (or a blank) keeps the
+  // picked line's width.
+  if (fault.IsEmpty() && width < 0.0)
+    fault = "“路面宽”的值" + ShortestNumberText(width) + "小于0(为0或空时取原路面宽)";
   if (!fault.IsEmpty()) {
     AfxMessageBox(fault + ", 未修改!");
     return;

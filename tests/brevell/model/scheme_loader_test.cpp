@@ -9,6 +9,7 @@
 
 #include "XLDataBase.h"
 #include "fixtures/scheme_db.h"
+#include "fixtures/side_curve_rows.h"
 #include "project/SchemeValues.h"
 #include "win/transcript.h"
 
@@ -292,6 +293,29 @@ TEST_F(SchemeLoader, ACurveWhoseTransitionsOverlapRefusesTheTable) {
   Load("曲线表");
   EXPECT_TRUE(m_loader.Refusals().empty());
   EXPECT_EQ(m_loader.intersectionPoints.size(), 3u);
+}
+
+// 左线曲线表 and 右线曲线表 are held to the same rule, as the sections hold
+// them: each detour run (rows of kind 1) as its own line. The side line
+// turns a quarter at (2000, 0) (R = 100), behind a point without radius:
+// 200 + 50π = 357.080 m against 400 m of transitions.
+TEST_F(SchemeLoader, ADetourCurveWhoseTransitionsOverlapRefusesItsSideTable) {
+  for (const char* table : {"左线曲线表", "右线曲线表"}) {
+    SCOPED_TRACE(table);
+    m_loader.Clear();
+    Fill(table, fixtures::SideCurveRowsWithDetour("200"));
+    Load(table);
+    ASSERT_EQ(m_loader.Refusals().size(), 1u);
+    EXPECT_EQ(std::string(m_loader.Refusals().front().GetString()),
+              std::string(table) + "第3行“前缓和曲线”与“后缓和曲线”之和400大于曲线长357.080, 前后缓和曲线重叠");
+    m_loader.Clear();
+    std::string error;
+    ASSERT_TRUE(fixtures::ExecuteSql(m_db, std::string("delete from ") + table, &error)) << error;
+    Fill(table, fixtures::SideCurveRowsWithDetour("150"));
+    Load(table);
+    EXPECT_TRUE(m_loader.Refusals().empty());
+    EXPECT_EQ(m_loader.sideCurves.size(), 5u);
+  }
 }
 
 // Texts longer than their fixed fields are cut at a character boundary, and

@@ -12,6 +12,7 @@
 #include "arx/prompt_input.h"
 #include "dialogs/AutoDesignDlg.h"
 #include "dialogs/CommandOptionDlgs.h"
+#include "dialogs/DialogSupport.h"
 #include "dialogs/ExtractGroundLineDlg.h"
 #include "dialogs/SlopeWidthDlg.h"
 #include "project/ModulePath.h"
@@ -417,6 +418,29 @@ TEST_F(CorvaneRangeDialogs, TheEarthworkDialogRefusesARangeNoChosenLineHolds) {
   }
 }
 
+// A 编号 of 左线断链表 at or beyond the int range (read as the largest int)
+// overflowed when the dialogs counted the detours; a 编号 no detour can
+// have counts none, and the detours it does not name keep their tables.
+TEST_F(CorvaneRangeDialogs, ADetourNumberBeyondTheIntRangeCountsNoDetour) {
+  const std::string db = m_projects.linuxPath("P/data/S1.mdb");
+  for (const char* number : {"2147483647", "1e10", "-3"}) {
+    SCOPED_TRACE(number);
+    std::string error;
+    ASSERT_TRUE(fixtures::ExecuteSql(db, std::string("delete from 左线断链表 where 附注='stray'"), &error)) << error;
+    ASSERT_TRUE(fixtures::ExecuteSql(db,
+                                     std::string("insert into 左线断链表 (编号, 等号左里程冠号, 等号左里程数, "
+                                                 "等号右里程冠号, 等号右里程数, 附注) values (") +
+                                         number + ", 'DK', 3500, 'ZK', 3500, 'stray')",
+                                     &error))
+        << error;
+    std::vector<std::vector<BreakRecord>> tables;
+    platform::TranscriptCapture quiet;
+    ASSERT_TRUE(DetourBreakTables(-1, tables));
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(tables[0].size(), 2u);
+  }
+}
+
 // ---- The slope and width dialog ------------------------------------------------------
 
 void FillThreeGrades(CSlopeWidthDlg& dialog) {
@@ -483,6 +507,7 @@ TEST_F(CorvaneDialogs, SlopeDialogRefusesAGradeOrAWidthNoLineHas) {
       {"288=1e300", "“路面宽”的值1e+300不是线路可有的距离(应在-10000～10000之间), 未修改!"},
       {"288=10000.5", "“路面宽”的值10000.5不是线路可有的距离(应在-10000～10000之间), 未修改!"},
       {"288=abc", "“路面宽”的\"abc\"不是数, 未修改!"},
+      {"288=-5", "“路面宽”的值-5小于0(为0或空时取原路面宽), 未修改!"},
       {"286[2,1]=1e300", "第2级边坡“边坡系数”的值1e+300不是线路可有的坡率(应在0～100之间), 未修改!"},
       {"286[1,1]=-0.5", "第1级边坡“边坡系数”的值-0.5不是线路可有的坡率(应在0～100之间), 未修改!"},
       {"286[3,2]=-1e300", "第3级边坡“限制高(m)”的值-1e+300不是线路可有的高差(应在-10000～10000之间), 未修改!"},

@@ -73,15 +73,20 @@ class SlopeEditTest : public entity_test::SectionEntityTest {
   }
   // Starts afresh and runs EDITBP on the left line of section 300 with the
   // dialog's words `words` and OK.
-  void EditPickedLine(const std::string& words) {
+  // EDITBP on the left line of section 300, afresh, its dialog answered by
+  // `answer`; what the command showed in `shown`.
+  void Editbp(const std::string& answer, std::string* shown = nullptr) {
     TearDown();
     SetUp();
+    platform::TranscriptCapture transcript;
     platform::queuePromptToken(Pick(m_left[2]));
     std::string error;
-    ASSERT_TRUE(platform::queueAnswerLine("@2532 " + words + " 259", &error)) << error;
+    ASSERT_TRUE(platform::queueAnswerLine(answer, &error)) << error;
     OnCmdEDITBP();
     EXPECT_EQ(platform::pendingAnswers(), 0u);
+    if (shown != nullptr) *shown = transcript.text();
   }
+  void EditPickedLine(const std::string& words) { Editbp("@2532 " + words + " 259"); }
   double SlopeStartX(AcDbObjectId id) {
     DesignLine* line = Open<DesignLine>(id);
     const double x = line->Data().geometry.slopeStart[0][0];
@@ -143,19 +148,13 @@ TEST_F(SlopeEditTest, TheCommandLineCountsTheLinesEditedAndARefusedValueChangesN
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.words);
-    TearDown();
-    SetUp();
-    platform::TranscriptCapture transcript;
-    platform::queuePromptToken(Pick(m_left[2]));
-    std::string error;
-    ASSERT_TRUE(platform::queueAnswerLine(c.words, &error)) << error;
-    OnCmdEDITBP();
-    EXPECT_EQ(platform::pendingAnswers(), 0u);
+    std::string shown;
+    ASSERT_NO_FATAL_FAILURE(Editbp(c.words, &shown));
     if (*c.said) {
-      EXPECT_TRUE(transcript.contains(c.said)) << transcript.text();
+      EXPECT_NE(shown.find(c.said), std::string::npos) << shown;
     } else {
-      EXPECT_TRUE(transcript.contains("不是线路可有的距离")) << transcript.text();
-      EXPECT_FALSE(transcript.contains("已修改")) << transcript.text();
+      EXPECT_NE(shown.find("不是线路可有的距离"), std::string::npos) << shown;
+      EXPECT_EQ(shown.find("已修改"), std::string::npos) << shown;
     }
     int moved = 0;
     for (int i = 0; i < 7; ++i)
@@ -231,6 +230,31 @@ TEST_F(SlopeEditTest, TheCommandEndsSilentlyOnATextAndKeepsTheStartForAZeroWidth
     if (c.pickText) {
       EXPECT_EQ(transcript.text().find("修改边坡"), std::string::npos) << transcript.text();
     }
+  }
+}
+
+// EDITBP took a 路面宽 of -5 or blank and ignored it (a width of 0 keeps the
+// picked line's), yet said "已修改…边坡及路面宽". A width below 0 is now
+// refused at OK, the dialog staying open; a blank or 0 keeps the picked
+// line's width, and the command line says so.
+TEST_F(SlopeEditTest, AWidthNotAboveZeroIsRefusedOrSaidToKeepThePickedLinesWidth) {
+  struct Case {
+    const char* words;  // the dialog's answer
+    const char* said;
+    bool edited;  // "已修改" said
+  } const cases[] = {
+      {"@2532 288=-5 259 260", "“路面宽”的值-5小于0(为0或空时取原路面宽), 未修改!", false},
+      {"@2532 288=-0.001 259 260", "“路面宽”的值-0.001小于0(为0或空时取原路面宽), 未修改!", false},
+      {"@2532 288=0 259", "路面宽为0或空, 取所选设计线原有的路面宽10.00", true},
+      {"@2532 288= 259", "路面宽为0或空, 取所选设计线原有的路面宽10.00", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words);
+    std::string shown;
+    ASSERT_NO_FATAL_FAILURE(Editbp(c.words, &shown));
+    EXPECT_NE(shown.find(c.said), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("已修改1条设计线") != std::string::npos, c.edited) << shown;
+    EXPECT_DOUBLE_EQ(SlopeStartX(m_left[2]), 10.0);
   }
 }
 

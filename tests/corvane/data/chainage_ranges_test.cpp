@@ -144,4 +144,26 @@ TEST(ChainageRanges, ADetourBreakTableIsTheRunOfItsPoints) {
   EXPECT_TRUE(DetourBreakTable(rows.data(), 5, 2).empty());
 }
 
+// The dialogs judged a detour's range by every point of its number, while
+// the design run's line of the detour has its first two points only: a
+// range past the second point was taken by the dialog and lay off the line
+// the run built. Both now take the detour's table from one function.
+TEST(ChainageRanges, ADetoursThirdPointIsNoBreakOfItsLine) {
+  std::vector<SideBreakRow> rows(3);
+  const double values[3][2] = {{2500, 2500}, {3010.5, 3000}, {3500, 3600}};
+  for (int i = 0; i < 3; ++i) {
+    rows[i].number = 0;
+    rows[i].before = values[i][0];
+    rows[i].after = values[i][1];
+    rows[i].prefixBefore = i == 0 ? "DK" : "ZK";
+    rows[i].prefixAfter = i == 1 ? "DK" : "ZK";
+  }
+  const std::vector<BreakRecord> table = DetourBreakTable(rows.data(), 3, 0);
+  ASSERT_EQ(table.size(), 2u);
+  EXPECT_EQ(table[1].before, 3010.5);
+  EXPECT_EQ(table[1].length, -10.5);
+  const LineChainages line = LineOfBreakTable(table);
+  EXPECT_NEAR(line.last - line.first, 510.5, 1e-9);  // ZK2+500 to ZK3+010.5
+}
+
 }  // namespace

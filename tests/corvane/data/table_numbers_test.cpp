@@ -17,6 +17,7 @@
 #include "XLDataBase.h"
 #include "corvane/data/xldb_support.h"
 #include "fixtures/run_command.h"
+#include "fixtures/side_curve_rows.h"
 #include "win/transcript.h"
 
 namespace {
@@ -32,7 +33,7 @@ int RowsOf(const XLDataBase& xl, const std::string& table) {
   if (table == "断链表") return xl.breakCount;
   if (table == "隧道") return xl.tunnelCount;
   if (table == "大中桥") return xl.bridgeCount;
-  if (table == "左线曲线表") return xl.sideCurveCount;
+  if (table == "左线曲线表" || table == "右线曲线表") return xl.sideCurveCount;
   return -1;
 }
 
@@ -211,6 +212,26 @@ TEST_F(TableNumbersTest, ACurveWhoseTransitionsOverlapRefusesTheTable) {
                   {"JD2", "1000", "1000", "0", "0", "0", "0"}});
   EXPECT_EQ(xl.ReadTable(path.c_str(), "曲线表"), 1);
   EXPECT_EQ(xl.curveCount, 3);
+}
+
+// 左线曲线表 and 右线曲线表 were not held to the rule: a detour curve of
+// 400 + 400 m transitions on a curve of 540 m was designed ("前后缓和曲线
+// 重叠" on the command line), and 90,000 m ones drew without end. The side
+// line turns a quarter at (2000, 0) (R = 100), within its detour run and
+// behind a point without radius: 200 + 50π = 357.080 m against 400 m.
+TEST_F(TableNumbersTest, ADetourCurveWhoseTransitionsOverlapRefusesItsSideTable) {
+  for (const char* table : {"左线曲线表", "右线曲线表"}) {
+    SCOPED_TRACE(table);
+    Sql(std::string("delete from ") + table);
+    Fill(table, fixtures::SideCurveRowsWithDetour("200"));
+    ExpectRefused(table, (std::string(table) + "第3行“前缓和曲线”与“后缓和曲线”之和400大于曲线长357.080, "
+                                               "前后缓和曲线重叠, 该表不能读入!")
+                             .c_str());
+    Sql(std::string("delete from ") + table);
+    Fill(table, fixtures::SideCurveRowsWithDetour("150"));
+    EXPECT_EQ(xl.ReadTable(path.c_str(), table), 1);
+    EXPECT_EQ(xl.sideCurveCount, 5);
+  }
 }
 
 // What a line does have reads: a start beyond 100 km (the start's

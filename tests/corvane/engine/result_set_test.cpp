@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -144,6 +145,36 @@ TEST_F(ResultSetTest, AStoreKilledAtAnyStepLeavesTheLastDesignOrTheNewOneWhole) 
   }
 }
 
+// A store killed while it wrote a result file (the file-size limit stops it
+// in the write) left the file layer's temporary of the staged file,
+// "..HdmResultData.S1.<pid>.<6>.tmp.<pid>.<6>.tmp", which no later store
+// removed. Now the next store removes it, as any temporary of a killed one.
+TEST_F(ResultSetTest, AStoreKilledWhileItWritesAFileLeavesNoTemporaryBehind) {
+  {
+    platform::TranscriptCapture quiet;
+    ASSERT_TRUE(Store("A"));
+  }
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const rlimit noCore = {0, 0};
+    const rlimit fewBytes = {4, 4};
+    setrlimit(RLIMIT_CORE, &noCore);
+    setrlimit(RLIMIT_FSIZE, &fewBytes);
+    platform::TranscriptCapture quiet;
+    Write("B");
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the write was not stopped";
+  ASSERT_FALSE(Temporaries().empty()) << "the write left nothing to remove";
+  platform::TranscriptCapture transcript;
+  ASSERT_TRUE(Store("C")) << transcript.text();
+  EXPECT_EQ(Design(), "C");
+  EXPECT_TRUE(Temporaries().empty()) << Temporaries().front();
+}
+
 // Two programs store a design at once: B (a child process) stops at steps of
 // its store while A writes and stores a design. They wrote their files one
 // by one into the same folder, leaving files of both. Now the design whose
@@ -274,6 +305,42 @@ TEST_F(ResultSetTest, AReaderRefusesFilesOfTwoDesignsNamingThem) {
     EXPECT_EQ(reads, c.said[0] == '\0') << transcript.text();
     if (!reads) EXPECT_TRUE(transcript.contains(base + c.said + todo)) << transcript.text();
   }
+}
+
+// Another program stored its table just as a reader began, after the reader
+// had put in place what was left half in place: the reader then found the
+// other's id stored beside a set file of the last design and said "files of
+// two designs", although that program was still putting its files in place.
+// Now the reader takes the stored id first and puts that design in place.
+TEST_F(ResultSetTest, AReaderBeginningAsAnotherProgramStoresReadsThatDesign) {
+  platform::TranscriptCapture transcript;
+  ASSERT_TRUE(Store("A"));
+  bool inChild = false;
+  int childStatus = 0;
+  // The other program stores B as the reader begins to read, and is
+  // stopped for good right after its table's commit.
+  ResultFileSet::SetStepHook([&](const char* step) {
+    if (inChild) {
+      if (std::string(step) == "stored") raise(SIGKILL);
+      return;
+    }
+    if (std::string(step) != "reading") return;
+    const pid_t child = fork();
+    if (child == 0) {
+      inChild = true;
+      platform::TranscriptCapture quiet;
+      Store("B");
+      _exit(0);
+    }
+    waitpid(child, &childStatus, 0);
+  });
+  ResultSetRead read;
+  EXPECT_TRUE(read.Begin(m_db.c_str())) << transcript.text();
+  ResultFileSet::SetStepHook(nullptr);
+  ASSERT_TRUE(WIFSIGNALED(childStatus) && WTERMSIG(childStatus) == SIGKILL) << "the other store ended before its table";
+  EXPECT_TRUE(read.Unchanged());
+  EXPECT_EQ(Design(), "B");
+  EXPECT_TRUE(Temporaries().empty()) << Temporaries().front();
 }
 
 // Another program stores a design while a reader reads the files: what the

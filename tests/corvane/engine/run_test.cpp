@@ -790,6 +790,74 @@ TEST_F(AutoDesignRunTest, AfterARefusedSaveTheDrawingRunReadsTheFilesDesignBack)
   platform::setCurrentDrawing(nullptr);
 }
 
+// Another program stored its design (HDMDES, 1 m higher) just after this
+// one's HDMDES or SAVEFILE stored 横断面数量表 and before its files were in
+// place: this one's files went, as it said, but the module then took the
+// other's files as its own, and the next SAVEFILE wrote its older design
+// over them. Now that SAVEFILE writes nothing: the other's design stays.
+TEST_F(AutoDesignRunTest, ASaveAfterAStoreOvertakenByAnotherProgramKeepsTheOthersDesign) {
+  struct Case {
+    const char* what;
+    bool overtakenInDesign;  // else in the first SAVEFILE
+    const char* said;        // by the SAVEFILE after it
+  };
+  const Case cases[] = {
+      {"overtaken in HDMDES", true, "没有设计横断面"},
+      {"overtaken in SAVEFILE", false, "结果文件HdmResultData.S1在本程序设计或读入横断面之后已被其他程序改写"},
+  };
+  const char* const overtaken = "本次的横断面设计存入横断面数量表之后, 另一程序又存入了一次横断面设计";
+  const std::string data = m_projects.linuxPath("P/data");
+  auto dataFiles = [&data] {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& entry : std::filesystem::directory_iterator(data))
+      files.emplace_back(entry.path().filename().string(), testsupport::readBytes(entry.path().string()));
+    std::sort(files.begin(), files.end());
+    return files;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::setCurrentDrawing(nullptr);
+    const AutoDesignOptions options = SingleTrackScheme();
+    // The other program stores its whole design at this one's step "stored".
+    bool fired = false;
+    std::vector<SectionRecord> other;
+    auto overtake = [&] {
+      ResultFileSet::SetStepHook([&](const char* step) {
+        if (fired || std::string(step) != "stored") return;
+        fired = true;
+        other = DesignAnewElsewhere(options);
+      });
+    };
+    CrossSectionDesigner d;
+    platform::TranscriptCapture capture;
+    if (c.overtakenInDesign) {
+      overtake();
+      EXPECT_EQ(d.CmdAutoDesign(options), 0);
+    } else {
+      ASSERT_EQ(d.CmdAutoDesign(options), 1) << capture.text();
+      overtake();
+      EXPECT_EQ(d.SaveDesignResults(), 0);
+    }
+    ResultFileSet::SetStepHook(nullptr);
+    ASSERT_TRUE(fired);
+    EXPECT_TRUE(capture.contains(overtaken)) << capture.text();
+    ASSERT_FALSE(other.empty());
+    const auto files = dataFiles();
+
+    capture.clear();
+    EXPECT_EQ(d.SaveDesignResults(), 0);
+    EXPECT_TRUE(capture.contains(c.said)) << capture.text();
+    EXPECT_TRUE(dataFiles() == files) << "the other program's design was written over";
+    // The drawing run reads the other's design back from its files.
+    capture.clear();
+    ASSERT_EQ(d.CmdDrawSections(SectionDrawingChoice{}, 0), 1) << capture.text();
+    ASSERT_EQ(d.sections.size(), other.size());
+    for (size_t i = 0; i < other.size(); ++i) EXPECT_NEAR(d.sections[i].areas.fill, other[i].areas.fill, 5e-4) << i;
+    d.FreeAllLines();
+  }
+  platform::setCurrentDrawing(nullptr);
+}
+
 // HDMDES killed while it stored a double line's design left the base line's
 // new files beside the detours' old ones and 横断面数量表 of either; the next
 // DRAWHDM read the mix ("左线绕行段填挖表中没有23个断面的桩号…"). Now, killed
